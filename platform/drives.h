@@ -1,0 +1,55 @@
+#pragma once
+// The drive table: DOS drive letters mapped to host directories, a current
+// directory per drive, and DOS paths turned into host paths. C: is the host
+// root unless FC_DRIVES says otherwise ("F=/srv/fc,remote;G=/mnt/archive").
+#include <cstdint>
+#include <string>
+
+namespace fc {
+
+constexpr int maxDosPath = 80;
+
+struct DriveEntry {
+  bool mapped = false;
+  bool remote = false;  // marked remote in the drive table
+  std::string root;     // host directory, no trailing "/" (empty = "/")
+  std::string cwd;      // host path of the current directory, under root
+};
+
+struct DriveState {
+  DriveEntry drives[26];
+  int current = 2;  // 0 = A:
+};
+inline DriveState Drives;
+
+// Builds the table from FC_DRIVES and the host's current directory.
+void InitDrives();
+// Same from explicit values (tests).
+void InitDrives(const std::string& spec, const std::string& hostCwd);
+
+int CurrentDrive();  // 0 = A:
+uint8_t SetCurrentDrive(int drive);
+bool DriveMapped(int drive);
+// Remote when marked so or when its host file system is a network one.
+bool DriveIsRemote(int drive);
+// "C:\DATA" style current directory of drive (0 = current, 1 = A:).
+uint8_t DosGetCurDir(int drive, std::string& dir);
+// Changes the current directory of the drive the path names (not the current drive).
+uint8_t DosChDir(const std::string& dosPath);
+
+// Whether name (no path) is a valid 8.3 DOS name; "." and ".." are not.
+bool ValidDosName(const std::string& name);
+// Device named by the last component ("NUL", "CON", FC_DEVICES entries), or "".
+std::string DeviceHostPath(const std::string& dosPath);
+
+// DOS path to host path. Existing components are found whatever their case;
+// the last one may be missing (it is then appended upper-cased). Paths over
+// 80 characters give 3, an unmapped drive 15, a missing directory 3.
+// drive receives the drive number (0 = A:) when not null.
+uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive = nullptr);
+// Host directory for the directory part of a search pattern; pattern gets the name part.
+uint8_t DosSplitPattern(const std::string& dosPath, std::string& hostDir, std::string& pattern);
+// Host path to a DOS path through the drive table (the deepest root that holds it).
+bool HostToDos(const std::string& host, std::string& dosPath);
+
+}  // namespace fc

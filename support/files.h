@@ -1,0 +1,81 @@
+#pragma once
+// The file layer: the one road from the programs to files. Opens files in
+// DOS sharing modes, reads and writes blocks at explicit positions, locks
+// byte ranges, creates text files, handles names and paths and probes rights.
+// Every failure goes through CheckIO with a Dutch context text and is repeated
+// on "Opnieuw"; each routine returns whether it worked (not IOFailed).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fc {
+
+// FileRecord.mode values.
+constexpr uint16_t fmClosed = 0xD7B0;
+constexpr uint16_t fmInOut = 0xD7B3;
+
+// A file read and written in blocks. Created by the open and create routines,
+// owned and closed by the caller.
+struct FileRecord {
+  uint16_t handle = 0;
+  uint16_t mode = fmClosed;
+  uint16_t recSize = 128;  // unit of positions and counts; 128 when given 0
+  std::string name;        // the name it was opened under
+};
+
+// A text file opened for line output.
+struct TextFile {
+  std::string name;
+  uint16_t handle = 0;
+  bool open = false;
+  std::string buffer;  // pending output, written in blocks
+};
+
+// Opening, creating, closing.
+bool OpenShared(FileRecord& f, const std::string& name, uint16_t recSize);
+bool OpenAssigned(FileRecord& f);  // f.name already set
+bool OpenReadOnly(FileRecord& f, const std::string& name, uint16_t recSize);
+bool CreateFile(FileRecord& f, const std::string& name, uint16_t recSize);
+bool CreateFileAsk(FileRecord& f, const std::string& name, uint16_t recSize);  // AskReplace first
+bool CloseFile(FileRecord& f);
+bool FlushFile(FileRecord& f);  // commits to disk; the file stays open
+void DupHandle(uint16_t handle, uint16_t& newHandle);  // IOCode only, nothing reported
+void CloseHandle(uint16_t handle);                    // IOCode only, nothing reported
+
+bool CreateText(TextFile& t, const std::string& name);
+bool WriteTextStr(TextFile& t, const std::string& text);
+bool WriteTextLine(TextFile& t, const std::string& text);  // text + CR LF
+bool CloseText(TextFile& t);
+
+// Block access. Positions in records, negative = the current position.
+// Results: records transferred, 0 on failure.
+uint16_t ReadBlock(FileRecord& f, int32_t pos, uint16_t count, void* buf);
+uint16_t WriteBlock(FileRecord& f, int32_t pos, uint16_t count, const void* buf);
+// Byte ranges; length 0 or negative = from start to the end of the file.
+bool LockRegion(FileRecord& f, int32_t start, int32_t length);
+void UnlockRegion(FileRecord& f, int32_t start, int32_t length);  // errors ignored
+
+// Names and paths.
+std::string ExpandPath(const std::string& path);  // full upper-case path
+std::string DirPart(const std::string& path);
+std::string NamePart(const std::string& path);
+std::string ChangeExt(const std::string& name, const std::string& ext);  // ".X" replaces, "X" defaults
+std::string ShortPath(const std::string& path, int width);
+std::string SetBackslash(const std::string& dir, bool on);
+std::string FileNameOf(const FileRecord& f);
+std::string FileNameOf(const TextFile& t);
+
+// Tests and file operations.
+bool FileExists(const std::string& name);  // normal files only, silent
+bool DirExists(const std::string& dir);
+uint32_t FileSizeOf(const std::string& name);  // 0 when missing
+bool FileCanOpen(const std::string& name);     // opens shared read/write, silent
+bool FileInUse(const std::string& name);       // another handle holds it open
+bool CanWriteDir(const std::string& path);     // write-rights probe in DirPart(path)
+bool EraseFile(const std::string& name);
+bool RenameFile(const std::string& oldName, const std::string& newName);  // within old's directory
+bool ReplaceFile(const std::string& oldName, const std::string& newName);  // rename over newName
+// Temporary DOS shell; screenBuffer receives the screen while it runs.
+void ShellToDos(std::vector<uint16_t>& screenBuffer, const std::string& programName);
+
+}  // namespace fc
