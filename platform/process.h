@@ -1,0 +1,50 @@
+#pragma once
+// The run time's process services: the exit chain, Halt, fatal run-time
+// errors and the main block every program runs in:
+//
+//   int main(int argc, char** argv) {
+//     return fc::RunProgram(argc, argv, [] { InitMessages(); ...; MainProc(); });
+//   }
+//
+// RunError and Halt unwind (by exception, the only one the code uses) to
+// RunProgram, which then runs the exit chain and returns the exit code. An
+// allocation failure (std::bad_alloc) is run-time error 203. SIGSEGV, SIGBUS
+// and SIGFPE restore the terminal and end at once with a message written
+// from the signal handler.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fc {
+
+using ExitProcedure = void (*)();
+
+// Installs an exit procedure. At the end the procedures run in reverse order
+// of installation, each once; one installed while the chain runs runs too.
+void AddExitProc(ExitProcedure p);
+void RemoveExitProc(ExitProcedure p);
+void RunExitProcs();
+
+// State of the ending program, as the exit procedures read it.
+inline int ExitCode = 0;            // the code the process ends with
+inline bool ErrorAddrSet = false;   // ending because of a run-time error
+inline uint16_t ErrorSeg = 0;       // its code location, as two numbers
+inline uint16_t ErrorOfs = 0;
+inline std::string FatalMessage;    // code page 437; written to stderr at the end
+                                    // of a terminal run (the screen is gone then)
+
+[[noreturn]] void RunError(int code);  // location: the caller
+[[noreturn]] void Halt(int code = 0);
+
+// Runs the main block: installs the fatal-signal handlers and the end-of-input
+// stop, catches RunError, Halt and bad_alloc, runs the exit chain, returns the
+// exit code. Outside RunProgram, RunError and Halt run the chain and exit.
+int RunProgram(int argc, char** argv, const std::function<void()>& mainBlock);
+bool InsideRunProgram();
+inline std::vector<std::string> ProgramArgs;  // argv as given
+
+// Tests: empties the chain and resets the state above.
+void ResetProcess();
+
+}  // namespace fc
