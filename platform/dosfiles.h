@@ -28,6 +28,7 @@ uint8_t DosCommit(uint16_t handle);  // fsync
 // Transfers at a byte offset (negative = the handle's position, which then advances).
 uint8_t DosRead(uint16_t handle, int64_t offset, void* buf, uint32_t count, uint32_t& done);
 uint8_t DosWrite(uint16_t handle, int64_t offset, const void* buf, uint32_t count, uint32_t& done);
+uint8_t DosTruncate(uint16_t handle, uint32_t size);
 uint8_t DosSeek(uint16_t handle, int64_t offset, int whence, int64_t& newPos);
 uint8_t DosFileSize(uint16_t handle, uint32_t& size);
 uint8_t DosGetFTime(uint16_t handle, uint32_t& dosTime);
@@ -49,15 +50,16 @@ uint8_t DosRmDir(const std::string& dosPath);
 bool DosFileHeld(const std::string& dosPath);
 
 // Find-first / find-next with DOS wildcards; only valid 8.3 names are seen.
-struct DosSearchRec {
+struct DosDirEntry {
   uint8_t attr = 0;
   uint32_t time = 0;  // packed DOS date and time
   uint32_t size = 0;
   std::string name;   // upper case, as DOS gives it
-  // Internal: the remaining matches.
-  std::string hostDir, pattern;
-  uint8_t searchAttr = 0;
-  std::vector<std::string> pending;
+};
+struct DosSearchRec {
+  DosDirEntry found;                 // the entry just found
+  std::vector<DosDirEntry> pending;  // the matches not yet returned
+  size_t next = 0;
 };
 uint8_t DosFindFirst(const std::string& dosPattern, uint8_t attr, DosSearchRec& sr);
 uint8_t DosFindNext(DosSearchRec& sr);

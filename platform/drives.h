@@ -48,7 +48,8 @@ std::string DeviceHostPath(const std::string& dosPath);
 // drive receives the drive number (0 = A:) when not null.
 uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive = nullptr);
 // Host directory for the directory part of a search pattern; pattern gets the name part.
-uint8_t DosSplitPattern(const std::string& dosPath, std::string& hostDir, std::string& pattern);
+uint8_t DosSplitPattern(const std::string& dosPath, std::string& hostDir, std::string& pattern,
+                        int* drive = nullptr);
 // Host path to a DOS path through the drive table (the deepest root that holds it).
 bool HostToDos(const std::string& host, std::string& dosPath);
 

@@ -1,0 +1,63 @@
+#include "platform/dosshell.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/doserror.h"
+#include "platform/drives.h"
+
+extern char** environ;
+
+namespace fc {
+
+std::string ShellProgram() {
+  const char* comspec = getenv("COMSPEC");
+  if (comspec && *comspec) {
+    std::string s = comspec;
+    if (s.size() > size_t(maxDosPath)) s.resize(maxDosPath);
+    std::string host;
+    // A DOS name ("C:\BIN\SH") goes through the drive table.
+    if (s.size() >= 2 && s[1] == ':' && DosToHost(s, host) == 0) return host;
+    return s;
+  }
+  const char* shell = getenv("SHELL");
+  if (shell && *shell) return shell;
+  return "/bin/sh";
+}
+
+uint8_t DosShell() { return DosShell(ShellProgram()); }
+
+uint8_t DosShell(const std::string& program) {
+  // Like system(): the interpreter gets Ctrl-C, the waiting program does not.
+  struct sigaction ignore = {}, oldInt, oldQuit;
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &oldInt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
+  if (rc == 0) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+  return rc == 0 ? 0 : DosErrorFromErrno(rc);
+}
+
+}  // namespace fc

@@ -1,0 +1,326 @@
+#include "platform/drives.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/doserror.h"
+
+namespace fc {
+
+namespace {
+
+char UpAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s) c = UpAscii(c);
+  return s;
+}
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (UpAscii(a[i]) != UpAscii(b[i])) return false;
+  return true;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty() || dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+std::string RootOf(const DriveEntry& d) { return d.root.empty() ? "/" : d.root; }
+
+// Lexical clean-up of an absolute host path: no ".", "..", or double "/".
+std::string CleanHost(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    std::string c = path.substr(i, j - i);
+    if (c == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!c.empty() && c != ".") {
+      parts.push_back(c);
+    }
+    i = j + 1;
+  }
+  std::string out;
+  for (auto& p : parts) out += "/" + p;
+  return out.empty() ? "/" : out;
+}
+
+// Whether host path p lies in directory root (component-wise).
+bool UnderRoot(const std::string& p, const std::string& root) {
+  if (root == "/" || root.empty()) return true;
+  return p == root || (p.size() > root.size() && p.compare(0, root.size(), root) == 0 &&
+                       p[root.size()] == '/');
+}
+
+bool IsDir(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Finds name in host directory dir whatever its case; "" when absent.
+std::string FindNoCase(const std::string& dir, const std::string& name) {
+  struct stat st;
+  if (lstat(Join(dir, name).c_str(), &st) == 0) return name;
+  std::string lower = name;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = char(c + 32);
+  if (lstat(Join(dir, lower).c_str(), &st) == 0) return lower;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return "";
+  std::string found;
+  while (dirent* e = readdir(d)) {
+    if (SameNoCase(e->d_name, name)) {
+      found = e->d_name;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+int DriveIndexOf(char c) {
+  c = UpAscii(c);
+  return (c >= 'A' && c <= 'Z') ? c - 'A' : -1;
+}
+
+}  // namespace
+
+void InitDrives(const std::string& spec, const std::string& hostCwd) {
+  Drives = DriveState{};
+  Drives.drives[2].mapped = true;
+  size_t i = 0;
+  while (i < spec.size()) {
+    size_t j = spec.find(';', i);
+    if (j == std::string::npos) j = spec.size();
+    std::string entry = spec.substr(i, j - i);
+    i = j + 1;
+    if (entry.size() < 3 || entry[1] != '=' || DriveIndexOf(entry[0]) < 0) continue;
+    std::string path = entry.substr(2);
+    bool remote = false;
+    size_t comma = path.find(',');
+    if (comma != std::string::npos) {
+      remote = path.substr(comma + 1) == "remote";
+      path.resize(comma);
+    }
+    if (path.empty() || path[0] != '/') continue;
+    DriveEntry& d = Drives.drives[DriveIndexOf(entry[0])];
+    d.mapped = true;
+    d.remote = remote;
+    d.root = CleanHost(path);
+    if (d.root == "/") d.root.clear();
+  }
+  std::string cwd = CleanHost(hostCwd.empty() ? "/" : hostCwd);
+  size_t best = 0;
+  int bestDrive = -1;
+  for (int k = 0; k < 26; ++k) {
+    DriveEntry& d = Drives.drives[k];
+    if (!d.mapped) continue;
+    d.cwd = RootOf(d);
+    if (UnderRoot(cwd, RootOf(d)) && (bestDrive < 0 || d.root.size() > best)) {
+      best = d.root.size();
+      bestDrive = k;
+    }
+  }
+  if (bestDrive >= 0) {
+    Drives.current = bestDrive;
+    Drives.drives[bestDrive].cwd = cwd;
+  }
+}
+
+void InitDrives() {
+  const char* spec = getenv("FC_DRIVES");
+  char buf[4096];
+  const char* cwd = getcwd(buf, sizeof buf);
+  InitDrives(spec ? spec : "", cwd ? cwd : "/");
+}
+
+int CurrentDrive() { return Drives.current; }
+
+bool DriveMapped(int drive) { return drive >= 0 && drive < 26 && Drives.drives[drive].mapped; }
+
+uint8_t SetCurrentDrive(int drive) {
+  if (!DriveMapped(drive)) return dosInvalidDrive;
+  Drives.current = drive;
+  return 0;
+}
+
+bool DriveIsRemote(int drive) {
+  if (!DriveMapped(drive)) return false;
+  const DriveEntry& d = Drives.drives[drive];
+  if (d.remote) return true;
+  struct statfs fs;
+  if (statfs(RootOf(d).c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969:       // NFS
+    case 0x517B:       // SMB
+    case 0xFF534D42:   // CIFS
+    case 0xFE534D42:   // SMB2
+    case 0x564C:       // NCP
+    case 0x73757245:   // CODA
+    case 0x5346414F:   // AFS
+    case 0x01021997:   // 9P
+    case 0x00C36400:   // Ceph
+      return true;
+    default:
+      return false;
+  }
+}
+
+uint8_t DosGetCurDir(int drive, std::string& dir) {
+  int d = drive == 0 ? Drives.current : drive - 1;
+  if (!DriveMapped(d)) return dosInvalidDrive;
+  const DriveEntry& e = Drives.drives[d];
+  std::string rel = e.cwd.substr(e.root.size());
+  if (!rel.empty() && rel[0] == '/') rel.erase(0, 1);
+  for (char& c : rel)
+    if (c == '/') c = '\\';
+  dir = std::string(1, char('A' + d)) + ":\\" + UpperAscii(rel);
+  return 0;
+}
+
+bool ValidDosName(const std::string& name) {
+  static const char* extra = "!#$%&'()-@^_`{}~";
+  size_t dot = name.find('.');
+  std::string base = name.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string::npos && ext.empty()) return false;
+  for (const std::string* part : {&base, &ext})
+    for (char c : *part) {
+      unsigned char u = static_cast<unsigned char>(c);
+      if (!(isalnum(u) && u < 0x80) && !strchr(extra, c)) return false;
+    }
+  return true;
+}
+
+std::string DeviceHostPath(const std::string& dosPath) {
+  size_t cut = dosPath.find_last_of("\\/:");
+  std::string name = UpperAscii(cut == std::string::npos ? dosPath : dosPath.substr(cut + 1));
+  name = name.substr(0, name.find('.'));
+  if (name.empty()) return "";
+  if (name == "NUL") return "/dev/null";
+  if (name == "CON") return "/dev/tty";
+  const char* spec = getenv("FC_DEVICES");  // "LPT1=/path;COM1=/path"
+  if (!spec) return "";
+  std::string s = spec;
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t j = s.find(';', i);
+    if (j == std::string::npos) j = s.size();
+    std::string entry = s.substr(i, j - i);
+    i = j + 1;
+    size_t eq = entry.find('=');
+    if (eq != std::string::npos && UpperAscii(entry.substr(0, eq)) == name && eq + 1 < entry.size())
+      return entry.substr(eq + 1);
+  }
+  return "";
+}
+
+uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive) {
+  if (dosPath.size() > size_t(maxDosPath)) return dosPathNotFound;
+  int d = Drives.current;
+  std::string rest = dosPath;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    d = DriveIndexOf(rest[0]);
+    rest.erase(0, 2);
+  }
+  if (!DriveMapped(d)) return dosInvalidDrive;
+  if (drive) *drive = d;
+  const DriveEntry& e = Drives.drives[d];
+  const std::string root = RootOf(e);
+  std::string base = e.cwd;
+  if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) base = root;
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i <= rest.size()) {
+    size_t j = rest.find_first_of("\\/", i);
+    if (j == std::string::npos) j = rest.size();
+    if (j > i) parts.push_back(rest.substr(i, j - i));
+    i = j + 1;
+  }
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const std::string& c = parts[k];
+    bool last = k + 1 == parts.size();
+    if (c == ".") continue;
+    if (c == "..") {
+      if (base != root) base = CleanHost(base + "/..");
+      if (!UnderRoot(base, root)) base = root;
+      continue;
+    }
+    if (c.find(':') != std::string::npos) return dosPathNotFound;
+    std::string found = FindNoCase(base, c);
+    if (!found.empty()) {
+      base = Join(base, found);
+    } else if (last && ValidDosName(c)) {
+      base = Join(base, UpperAscii(c));
+    } else if (last) {
+      return dosFileNotFound;
+    } else {
+      return dosPathNotFound;
+    }
+  }
+  host = base;
+  return 0;
+}
+
+uint8_t DosSplitPattern(const std::string& dosPath, std::string& hostDir, std::string& pattern,
+                        int* drive) {
+  if (dosPath.size() > size_t(maxDosPath)) return dosPathNotFound;
+  size_t cut = dosPath.find_last_of("\\/:");
+  std::string dir = cut == std::string::npos ? "" : dosPath.substr(0, cut + 1);
+  pattern = cut == std::string::npos ? dosPath : dosPath.substr(cut + 1);
+  if (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/') && dir[dir.size() - 2] != ':')
+    dir.pop_back();
+  if (dir.empty()) dir = ".";
+  else if (dir.size() == 2 && dir[1] == ':') dir += ".";
+  uint8_t rc = DosToHost(dir, hostDir, drive);
+  if (rc) return rc == dosFileNotFound ? dosPathNotFound : rc;
+  return IsDir(hostDir) ? 0 : dosPathNotFound;
+}
+
+uint8_t DosChDir(const std::string& dosPath) {
+  std::string host;
+  int d = 0;
+  uint8_t rc = DosToHost(dosPath, host, &d);
+  if (rc) return rc == dosFileNotFound ? dosPathNotFound : rc;
+  if (!IsDir(host)) return dosPathNotFound;
+  Drives.drives[d].cwd = host;
+  return 0;
+}
+
+bool HostToDos(const std::string& hostIn, std::string& dosPath) {
+  std::string host = hostIn;
+  if (host.empty() || host[0] != '/') {
+    char buf[4096];
+    if (!getcwd(buf, sizeof buf)) return false;
+    host = std::string(buf) + "/" + host;
+  }
+  host = CleanHost(host);
+  int best = -1;
+  for (int k = 0; k < 26; ++k) {
+    const DriveEntry& d = Drives.drives[k];
+    if (d.mapped && UnderRoot(host, RootOf(d)) &&
+        (best < 0 || d.root.size() > Drives.drives[best].root.size()))
+      best = k;
+  }
+  if (best < 0) return false;
+  std::string rel = host.substr(Drives.drives[best].root.size());
+  if (!rel.empty() && rel[0] == '/') rel.erase(0, 1);
+  for (char& c : rel)
+    if (c == '/') c = '\\';
+  dosPath = std::string(1, char('A' + best)) + ":\\" + UpperAscii(rel);
+  return true;
+}
+
+}  // namespace fc

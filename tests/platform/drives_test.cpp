@@ -1,0 +1,164 @@
+#include "platform/drives.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "platform/doserror.h"
+#include "tests/common/tempdir.h"
+
+namespace fc {
+namespace {
+
+void Touch(const std::string& p) { std::ofstream(p) << "x"; }
+
+struct DrivesTest : ::testing::Test {
+  test::TempDir tmp;
+  void SetUp() override {
+    mkdir(tmp.File("Sub").c_str(), 0777);
+    mkdir(tmp.File("Sub/deeper").c_str(), 0777);
+    mkdir(tmp.File("a-very-long-directory").c_str(), 0777);
+    Touch(tmp.File("klant.dbf"));
+    Touch(tmp.File("Sub/Memo.Dbt"));
+    InitDrives("D=" + tmp.path + ";F=" + tmp.path + "/Sub,remote", tmp.path);
+  }
+};
+
+TEST_F(DrivesTest, TranslatesDosPathsThroughTheTable) {
+  struct Case {
+    std::string dos;
+    uint8_t rc;
+    std::string host;  // relative to the temp dir
+  } cases[] = {
+      {"D:\\KLANT.DBF", 0, "/klant.dbf"},          // existing name found whatever its case
+      {"d:\\klant.dbf", 0, "/klant.dbf"},
+      {"D:\\SUB\\MEMO.DBT", 0, "/Sub/Memo.Dbt"},
+      {"D:/sub/memo.dbt", 0, "/Sub/Memo.Dbt"},      // "/" as separator
+      {"D:\\NIEUW.DBF", 0, "/NIEUW.DBF"},           // new names upper case
+      {"D:\\new.dbf", 0, "/NEW.DBF"},
+      {"KLANT.DBF", 0, "/klant.dbf"},               // current drive and directory
+      {"D:\\..\\..\\KLANT.DBF", 0, "/klant.dbf"},   // ".." stops at the root
+      {"D:\\SUB\\..\\.\\KLANT.DBF", 0, "/klant.dbf"},
+      {"F:\\..\\MEMO.DBT", 0, "/Sub/Memo.Dbt"},     // F's root is Sub
+      {"F:\\DEEPER", 0, "/Sub/deeper"},
+      {"D:\\A-VERY-LONG-DIRECTORY\\X.DBF", 0, "/a-very-long-directory/X.DBF"},
+      {"D:\\GEEN\\X.DBF", dosPathNotFound, ""},     // missing directory
+      {"D:\\LANGENAAMX.DBF", dosFileNotFound, ""},  // not an 8.3 name, not present
+      {"E:\\X.DBF", dosInvalidDrive, ""},           // unmapped drive
+      {"D:\\SUB\\" + std::string(74, 'A'), dosPathNotFound, ""},  // 81 characters
+  };
+  for (const Case& c : cases) {
+    std::string host;
+    EXPECT_EQ(DosToHost(c.dos, host), c.rc) << c.dos;
+    if (c.rc == 0) {
+      EXPECT_EQ(host, tmp.path + c.host) << c.dos;
+    }
+  }
+}
+
+TEST_F(DrivesTest, EightyCharactersAreThePathLimit) {
+  std::string dots;
+  for (int i = 0; i < 30; ++i) dots += ".\\";
+  std::string path = "D:\\" + dots + "SUB\\DEEPER\\XX.DBF";
+  ASSERT_EQ(path.size(), 80u);
+  std::string host;
+  EXPECT_EQ(DosToHost(path, host), 0);
+  EXPECT_EQ(host, tmp.path + "/Sub/deeper/XX.DBF");
+  path = "D:\\" + dots + "SUB\\DEEPER\\XXX.DBF";
+  EXPECT_EQ(DosToHost(path, host), dosPathNotFound) << "81 characters are refused, not cut";
+}
+
+TEST_F(DrivesTest, EachDriveKeepsItsCurrentDirectory) {
+  std::string dir;
+  ASSERT_EQ(DosGetCurDir(0, dir), 0);
+  EXPECT_EQ(dir, "D:\\");
+  ASSERT_EQ(DosChDir("D:\\SUB\\DEEPER"), 0);
+  ASSERT_EQ(DosChDir("F:\\DEEPER"), 0);
+  EXPECT_EQ(CurrentDrive(), 3);  // changing F's directory keeps D current
+  ASSERT_EQ(DosGetCurDir(0, dir), 0);
+  EXPECT_EQ(dir, "D:\\SUB\\DEEPER");
+  ASSERT_EQ(DosGetCurDir(6, dir), 0);
+  EXPECT_EQ(dir, "F:\\DEEPER");
+  std::string host;
+  ASSERT_EQ(DosToHost("..\\MEMO.DBT", host), 0);
+  EXPECT_EQ(host, tmp.path + "/Sub/Memo.Dbt");
+  ASSERT_EQ(DosToHost("F:..\\MEMO.DBT", host), 0);
+  EXPECT_EQ(host, tmp.path + "/Sub/Memo.Dbt");
+  EXPECT_EQ(DosChDir("D:\\KLANT.DBF"), dosPathNotFound);
+  EXPECT_EQ(DosChDir("D:\\GEEN"), dosPathNotFound);
+  EXPECT_EQ(DosGetCurDir(5, dir), dosInvalidDrive);
+  EXPECT_EQ(SetCurrentDrive(4), dosInvalidDrive);
+  EXPECT_EQ(SetCurrentDrive(5), 0);
+  ASSERT_EQ(DosGetCurDir(0, dir), 0);
+  EXPECT_EQ(dir, "F:\\DEEPER");
+}
+
+TEST(Drives, DefaultTableHasTheHostRootAsC) {
+  InitDrives("", "/usr/lib");
+  EXPECT_EQ(CurrentDrive(), 2);
+  std::string dir, host;
+  ASSERT_EQ(DosGetCurDir(0, dir), 0);
+  EXPECT_EQ(dir, "C:\\USR\\LIB");
+  ASSERT_EQ(DosToHost("C:\\ETC\\..\\..\\..\\TMP", host), 0);
+  EXPECT_EQ(host, "/tmp");
+  EXPECT_FALSE(DriveMapped(3));
+  std::string dos;
+  ASSERT_TRUE(HostToDos("/home/anna/fc/klant.dbf", dos));
+  EXPECT_EQ(dos, "C:\\HOME\\ANNA\\FC\\KLANT.DBF");
+}
+
+TEST_F(DrivesTest, HostPathsTurnIntoTheDeepestDrive) {
+  std::string dos;
+  ASSERT_TRUE(HostToDos(tmp.path + "/Sub/Memo.Dbt", dos));
+  EXPECT_EQ(dos, "F:\\MEMO.DBT");
+  ASSERT_TRUE(HostToDos(tmp.path + "/klant.dbf", dos));
+  EXPECT_EQ(dos, "D:\\KLANT.DBF");
+  ASSERT_TRUE(HostToDos("/etc/passwd", dos));  // C: stays the host root
+  EXPECT_EQ(dos, "C:\\ETC\\PASSWD");
+}
+
+TEST_F(DrivesTest, RemoteFlagComesFromTheTable) {
+  EXPECT_TRUE(DriveIsRemote(5));
+  EXPECT_FALSE(DriveIsRemote(4));  // unmapped
+}
+
+TEST(Drives, ValidDosNames) {
+  struct Case {
+    const char* name;
+    bool valid;
+  } cases[] = {{"KLANT.DBF", true},    {"klant.dbf", true},   {"A", true},
+               {"ABCDEFGH.IJK", true}, {"A_B-C$~!.X", true},  {"ABCDEFGHI", false},
+               {"A.ABCD", false},      {"A.B.C", false},      {".", false},
+               {"..", false},          {".profile", false},   {"A.", false},
+               {"A B.TXT", false},     {"A+B.TXT", false},    {"CMakeLists.txt", false},
+               {"\x82T.TXT", false},   {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(ValidDosName(c.name), c.valid) << c.name;
+}
+
+TEST(Drives, DeviceNames) {
+  EXPECT_EQ(DeviceHostPath("NUL"), "/dev/null");
+  EXPECT_EQ(DeviceHostPath("C:\\DATA\\nul.txt"), "/dev/null");
+  EXPECT_EQ(DeviceHostPath("CON"), "/dev/tty");
+  EXPECT_EQ(DeviceHostPath("PRN"), "");
+  EXPECT_EQ(DeviceHostPath("NULL.TXT"), "");
+  setenv("FC_DEVICES", "LPT1=/tmp/printer.out;COM1=/dev/ttyS0", 1);
+  EXPECT_EQ(DeviceHostPath("lpt1"), "/tmp/printer.out");
+  EXPECT_EQ(DeviceHostPath("COM1"), "/dev/ttyS0");
+  EXPECT_EQ(DeviceHostPath("LPT2"), "");
+  unsetenv("FC_DEVICES");
+}
+
+TEST(DosError, MapsHostErrors) {
+  struct Case {
+    int err;
+    uint8_t dos;
+  } cases[] = {{ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4},    {EACCES, 5},   {EPERM, 5},
+               {EAGAIN, 33}, {EEXIST, 80}, {ENOSPC, 101}, {EROFS, 150}, {EXDEV, 17}};
+  for (const Case& c : cases) EXPECT_EQ(DosErrorFromErrno(c.err), c.dos) << c.err;
+  for (int e = 1; e < 200; ++e) EXPECT_NE(DosErrorFromErrno(e), 0) << e;
+}
+
+}  // namespace
+}  // namespace fc
