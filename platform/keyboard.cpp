@@ -1,0 +1,198 @@
+#include "platform/keyboard.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/bios.h"
+
+namespace fc {
+
+namespace {
+
+enum class Source { Unset, Terminal, Stream, Script };
+
+struct KeyboardState {
+  Source source = Source::Unset;
+  int fd = 0;
+  KeyBytes bytes;
+  bool ended = false;        // the byte source has reached its end
+  int endedReads = 0;        // blocking reads answered with Esc since then
+  bool havePeek = false;     // a key decoded by KeyPressed, not yet read
+  Key peek;
+  int pendingCode = -1;      // second half of an extended key
+  std::deque<Key> script;
+  bool scriptEnds = false;   // the script's end is the end of input
+  long emptyPolls = 0;
+};
+KeyboardState K;
+
+// A blocking read on the terminal wakes this often, so that the screen can
+// catch up with a resize.
+constexpr int kTerminalSliceMs = 250;
+
+void Flush() {
+  // The screen is drawn before every wait for a key (see video.h).
+}
+
+int FdRead(void* ctx, int timeoutMs) {
+  auto& st = *static_cast<KeyboardState*>(ctx);
+  if (st.ended) return -1;
+  if (timeoutMs >= 0) {
+    pollfd p{st.fd, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) return -1;
+  }
+  unsigned char b;
+  ssize_t n = read(st.fd, &b, 1);
+  if (n == 1) return b;
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return -1;
+  st.ended = true;
+  return -1;
+}
+
+void UseFd(Source source, int fd) {
+  K = KeyboardState{};
+  K.source = source;
+  K.fd = fd;
+  K.bytes.read = FdRead;
+  K.bytes.ctx = &K;
+  BiosData[BiosKbdFlags] |= KbdFlagNumLock;
+}
+
+void EnsureSource() {
+  if (K.source == Source::Unset) KeyboardInit();
+}
+
+bool Plain() { return K.source == Source::Stream; }
+
+bool InputGone() {
+  return K.source == Source::Script ? K.scriptEnds && K.script.empty() : K.ended;
+}
+
+// A blocking read after the end of input: Esc a few times, then the program
+// is stopped.
+Key EndedRead() {
+  if (++K.endedReads > EndedEscReads) KeyInputEndedProc();
+  return KeyEsc;
+}
+
+Key NextScriptKey() {
+  if (!K.script.empty()) {
+    Key k = K.script.front();
+    K.script.pop_front();
+    return k;
+  }
+  if (K.scriptEnds) return EndedRead();
+  KeyScriptEndedProc();
+  return KeyEsc;
+}
+
+Key NextKey() {
+  EnsureSource();
+  K.emptyPolls = 0;
+  Flush();
+  if (K.source == Source::Script) return NextScriptKey();
+  if (K.havePeek) {
+    K.havePeek = false;
+    return K.peek;
+  }
+  int slice = K.source == Source::Terminal ? kTerminalSliceMs : -1;
+  Key k;
+  while (!K.ended) {
+    if (DecodeKey(K.bytes, slice, k, Plain())) return k;
+    Flush();
+  }
+  return EndedRead();
+}
+
+void Record(Key k) {
+  BiosRecordKey(k.ch, k.scan);
+  if (k == KeyIns) BiosData[BiosKbdFlags] ^= KbdFlagInsert;
+}
+
+}  // namespace
+
+void KeyboardInit() {
+  if (isatty(0) && isatty(1)) UseFd(Source::Terminal, 0);
+  else UseFd(Source::Stream, 0);
+}
+
+void UseKeyStream(int fd) { UseFd(Source::Stream, fd); }
+void UseKeyTerminal(int fd) { UseFd(Source::Terminal, fd); }
+
+uint8_t ReadKey() {
+  if (K.pendingCode >= 0) {
+    auto code = static_cast<uint8_t>(K.pendingCode);
+    K.pendingCode = -1;
+    return code;
+  }
+  Key k = NextKey();
+  Record(k);
+  if (k.ch == 0) K.pendingCode = k.scan;
+  return k.ch;
+}
+
+bool KeyPressed() {
+  EnsureSource();
+  if (K.pendingCode >= 0) return true;
+  Flush();
+  if (K.source == Source::Script) {
+    if (!K.script.empty()) return true;
+    if (!K.scriptEnds && ++K.emptyPolls > EmptyScriptPolls) {
+      K.emptyPolls = 0;
+      KeyScriptEndedProc();
+    }
+    return false;
+  }
+  if (K.havePeek) return true;
+  if (K.ended) return false;
+  K.havePeek = DecodeKey(K.bytes, 0, K.peek, Plain());
+  return K.havePeek;
+}
+
+bool KeyInputEnded() {
+  EnsureSource();
+  if (K.pendingCode >= 0) return false;
+  if (K.source != Source::Script && !K.havePeek && !K.ended) KeyPressed();
+  return !K.havePeek && InputGone();
+}
+
+void DefaultKeyInputEnded() {
+  std::fputs("Geen invoer meer: het programma wacht op toetsen die niet komen en stopt.\n", stderr);
+  std::exit(1);
+}
+
+// ---- Key script ----
+
+void UseKeyScript() {
+  K = KeyboardState{};
+  K.source = Source::Script;
+  BiosData[BiosKbdFlags] = KbdFlagNumLock;
+  SetBiosWord(BiosKbdHead, BiosKbdBufStart);
+  SetBiosWord(BiosKbdTail, BiosKbdBufStart);
+}
+
+void AddKey(Key key) { K.script.push_back(key); }
+
+void AddKeys(std::initializer_list<Key> keys) {
+  for (Key k : keys) AddKey(k);
+}
+
+void AddKeys(std::string_view text) {
+  for (char c : text) AddKey(CharKey(static_cast<uint8_t>(c)));
+}
+
+int KeysLeft() { return static_cast<int>(K.script.size()); }
+
+void EndKeyInput() { K.scriptEnds = true; }
+
+void DefaultKeyScriptEnded() {
+  std::fputs("Key script ran out.\n", stderr);
+  std::abort();
+}
+
+}  // namespace fc
