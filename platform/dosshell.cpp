@@ -17,8 +17,8 @@ namespace fc {
 std::string ShellProgram() {
   const char* comspec = getenv("COMSPEC");
   if (comspec && *comspec) {
+    // Taken whole: a cut name would run another program.
     std::string s = comspec;
-    if (s.size() > size_t(maxDosPath)) s.resize(maxDosPath);
     std::string host;
     // A DOS name ("C:\BIN\SH") goes through the drive table.
     if (s.size() >= 2 && s[1] == ':' && DosToHost(s, host) == 0) return host;

@@ -89,6 +89,18 @@ std::string FindNoCase(const std::string& dir, const std::string& name) {
   return found;
 }
 
+// Calls fn for each entry of a ";"-separated setting.
+template <class Fn>
+void ForEachEntry(const std::string& spec, Fn fn) {
+  size_t i = 0;
+  while (i < spec.size()) {
+    size_t j = spec.find(';', i);
+    if (j == std::string::npos) j = spec.size();
+    fn(spec.substr(i, j - i));
+    i = j + 1;
+  }
+}
+
 int DriveIndexOf(char c) {
   c = UpAscii(c);
   return (c >= 'A' && c <= 'Z') ? c - 'A' : -1;
@@ -99,13 +111,8 @@ int DriveIndexOf(char c) {
 void InitDrives(const std::string& spec, const std::string& hostCwd) {
   Drives = DriveState{};
   Drives.drives[2].mapped = true;
-  size_t i = 0;
-  while (i < spec.size()) {
-    size_t j = spec.find(';', i);
-    if (j == std::string::npos) j = spec.size();
-    std::string entry = spec.substr(i, j - i);
-    i = j + 1;
-    if (entry.size() < 3 || entry[1] != '=' || DriveIndexOf(entry[0]) < 0) continue;
+  ForEachEntry(spec, [](const std::string& entry) {
+    if (entry.size() < 3 || entry[1] != '=' || DriveIndexOf(entry[0]) < 0) return;
     std::string path = entry.substr(2);
     bool remote = false;
     size_t comma = path.find(',');
@@ -113,13 +120,13 @@ void InitDrives(const std::string& spec, const std::string& hostCwd) {
       remote = path.substr(comma + 1) == "remote";
       path.resize(comma);
     }
-    if (path.empty() || path[0] != '/') continue;
+    if (path.empty() || path[0] != '/') return;
     DriveEntry& d = Drives.drives[DriveIndexOf(entry[0])];
     d.mapped = true;
     d.remote = remote;
     d.root = CleanHost(path);
     if (d.root == "/") d.root.clear();
-  }
+  });
   std::string cwd = CleanHost(hostCwd.empty() ? "/" : hostCwd);
   size_t best = 0;
   int bestDrive = -1;
@@ -213,18 +220,13 @@ std::string DeviceHostPath(const std::string& dosPath) {
   if (name == "CON") return "/dev/tty";
   const char* spec = getenv("FC_DEVICES");  // "LPT1=/path;COM1=/path"
   if (!spec) return "";
-  std::string s = spec;
-  size_t i = 0;
-  while (i < s.size()) {
-    size_t j = s.find(';', i);
-    if (j == std::string::npos) j = s.size();
-    std::string entry = s.substr(i, j - i);
-    i = j + 1;
+  std::string found;
+  ForEachEntry(spec, [&](const std::string& entry) {
     size_t eq = entry.find('=');
-    if (eq != std::string::npos && UpperAscii(entry.substr(0, eq)) == name && eq + 1 < entry.size())
-      return entry.substr(eq + 1);
-  }
-  return "";
+    if (found.empty() && eq != std::string::npos && UpperAscii(entry.substr(0, eq)) == name)
+      found = entry.substr(eq + 1);
+  });
+  return found;
 }
 
 uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive) {
