@@ -114,6 +114,9 @@ Key CtrlKey(uint8_t letter) {
   return {static_cast<uint8_t>(l - 'a' + 1), ScanOfChar(l)};
 }
 
+namespace {
+
+// Code page 437 code of a Unicode character; 0 if the code page lacks it.
 uint8_t Cp437FromUnicode(uint32_t cp) {
   if (cp < 0x80) return static_cast<uint8_t>(cp);
   for (int i = 0; i < 128; ++i)
@@ -122,6 +125,8 @@ uint8_t Cp437FromUnicode(uint32_t cp) {
     if (a.cp == cp) return a.code;
   return 0;
 }
+
+}  // namespace
 
 // ---- Byte source ----
 

@@ -44,8 +44,6 @@ Key KeypadKey(uint8_t ch);
 
 // The BIOS scan code of a character typed on the main keyboard (0 if none).
 uint8_t ScanOfChar(uint8_t ch);
-// Code page 437 code of a Unicode character; 0 if the code page lacks it.
-uint8_t Cp437FromUnicode(uint32_t cp);
 
 // A source of input bytes with push-back. read waits at most timeoutMs
 // (negative: without limit, 0: not at all) and returns the byte or -1.
