@@ -1,0 +1,100 @@
+#include "platform/console.h"
+
+#include "platform/clock.h"
+#include "platform/video.h"
+
+namespace fc {
+
+namespace {
+
+constexpr unsigned BellHz = 800;
+constexpr unsigned BellMs = 60;
+
+void Bell() {
+  Sound(BellHz);
+  Delay(BellMs);
+  NoSound();
+}
+
+// Moves the cursor one line down, scrolling the window at its bottom.
+void LineFeed() {
+  int y = VideoCursorY();
+  if (y >= Console.winY2) {
+    VideoScrollUp(Console.winX1, Console.winY1, Console.winX2, Console.winY2, 1, TextAttr);
+    VideoSetCursor(VideoCursorX(), Console.winY2);
+  } else {
+    VideoSetCursor(VideoCursorX(), y + 1);
+  }
+}
+
+void PutGlyph(uint8_t ch) {
+  int x = VideoCursorX();
+  int y = VideoCursorY();
+  uint8_t* cell = VideoMem() + (y * VideoColumns + x) * 2;
+  cell[0] = ch;
+  cell[1] = TextAttr;
+  if (x >= Console.winX2) {
+    VideoSetCursor(Console.winX1, y);
+    LineFeed();
+  } else {
+    VideoSetCursor(x + 1, y);
+  }
+}
+
+}  // namespace
+
+void ConsoleReset() {
+  Console = ConsoleRec{0, 0, VideoColumns - 1, VideoRows() - 1};
+  TextAttr = 0x07;
+  VideoSetCursor(0, 0);
+}
+
+void Window(int x1, int y1, int x2, int y2) {
+  if (x1 < 1 || y1 < 1 || x1 > x2 || y1 > y2 || x2 > VideoColumns || y2 > VideoRows()) return;
+  Console = ConsoleRec{x1 - 1, y1 - 1, x2 - 1, y2 - 1};
+  VideoSetCursor(Console.winX1, Console.winY1);
+}
+
+void GotoXY(int x, int y) {
+  int ax = Console.winX1 + x - 1;
+  int ay = Console.winY1 + y - 1;
+  if (x < 1 || y < 1 || ax > Console.winX2 || ay > Console.winY2) return;
+  VideoSetCursor(ax, ay);
+}
+
+int WhereX() { return VideoCursorX() - Console.winX1 + 1; }
+int WhereY() { return VideoCursorY() - Console.winY1 + 1; }
+
+void ClrScr() {
+  VideoScrollUp(Console.winX1, Console.winY1, Console.winX2, Console.winY2, 0, TextAttr);
+  VideoSetCursor(Console.winX1, Console.winY1);
+}
+
+void ClrEol() {
+  int y = VideoCursorY();
+  VideoScrollUp(VideoCursorX(), y, Console.winX2, y, 0, TextAttr);
+}
+
+void ConWriteChar(uint8_t ch) {
+  switch (ch) {
+    case '\r': VideoSetCursor(Console.winX1, VideoCursorY()); break;
+    case '\n': LineFeed(); break;
+    case 7: Bell(); break;
+    case 8:
+      if (VideoCursorX() > Console.winX1) VideoSetCursor(VideoCursorX() - 1, VideoCursorY());
+      break;
+    default: PutGlyph(ch); break;
+  }
+}
+
+void ConWrite(std::string_view text) {
+  for (unsigned char c : text) ConWriteChar(c);
+}
+
+void ConWriteLn(std::string_view text) {
+  ConWrite(text);
+  ConWriteChar('\r');
+  ConWriteChar('\n');
+}
+
+}  // namespace fc

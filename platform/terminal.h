@@ -1,0 +1,60 @@
+#pragma once
+// The terminal behind the cell buffer. It owns the tty: raw mode (no echo, no
+// CR/LF translation, no signal keys, no key decoding: the keyboard reads the
+// raw bytes of fd 0 itself), the alternate screen, and putting all of it back
+// on every way out (exit, fatal error, signals). Drawing compares the cell
+// buffer with what the terminal last got and sends only the changed range of
+// each row, in one write.
+#include <cstdint>
+#include <string>
+
+namespace fc {
+
+// Sets the terminal up when standard input and output are ttys; false (and
+// nothing touched) otherwise.
+bool TerminalStart();
+bool TerminalActive();
+int TerminalRows();
+int TerminalCols();
+int TerminalColors();
+
+void TerminalDraw();        // sends what changed (VideoFlush calls it)
+void TerminalInvalidate();  // the next draw repaints everything
+
+// Puts the terminal back as it was found. Async-signal-safe and idempotent:
+// the fatal-error path and the signal handlers call it.
+void TerminalRestore();
+// Hands the terminal over (running the DOS shell) and takes it back.
+void TerminalSuspend();
+void TerminalResume();
+
+// Read end of the self-pipe: readable after a resize or a return from
+// Ctrl-Z, so a key wait can wake up and redraw. -1 without a terminal.
+int TerminalWakeFd();
+// Drains the pipe; after a resize or fg the size is read again and the next
+// draw repaints everything. True when something came in.
+bool TerminalCheckWake();
+
+// What the renderer needs of the terminal's description, read from terminfo.
+struct RenderCaps {
+  int colors = 0;
+  std::string cup;    // parameterised: row, column
+  std::string clear, sgr0, bold, underline, reverse, blink;
+  std::string setaf[16], setab[8];
+  std::string civis, cnorm, cvvis;
+  std::string shape;  // parameterised DECSCUSR-like cursor style (Ss), may be empty
+};
+// Reads the description of a terminal type; false when it is unknown.
+bool LoadRenderCaps(RenderCaps& caps, const char* term);
+
+// The bytes that make a terminal showing `shown` show `want` (both cell
+// grids of cols x rows cells, 80 cells a row in memory); `shown` is brought
+// up to date. With `full` every row is sent after a clear.
+std::string RenderChanges(const RenderCaps& caps, const uint8_t* want, uint8_t* shown, int rows,
+                          int cols, bool mono, bool full);
+// The escape sequence for one attribute, starting from the default.
+std::string RenderAttr(const RenderCaps& caps, uint8_t attr, bool mono);
+// Cursor position (0-based) and look.
+std::string RenderCursor(const RenderCaps& caps, int x, int y, int look);
+
+}  // namespace fc

@@ -1,0 +1,118 @@
+#include "platform/console.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/video.h"
+
+namespace fc {
+namespace {
+
+std::string RowText(int row, int from, int to) {
+  return VideoRowText(row).substr(from - 1, to - from + 1);
+}
+
+TEST(Console, WritesWrapAndScrollInsideTheWindow) {
+  UseTestScreen(25, false);
+  VideoMem()[((2 - 1) * 80 + 10 - 1) * 2] = '#';  // row 2 column 10: outside
+  Window(11, 3, 15, 4);
+  TextAttr = 0x1E;
+  ConWrite("abcdefghijklm");
+  // Two rows of five: "abcde" scrolled away, "fghij" up, "klm" on the last.
+  EXPECT_EQ(RowText(3, 11, 15), "fghij");
+  EXPECT_EQ(RowText(4, 11, 15), "klm  ");
+  EXPECT_EQ(VideoCellAttr(11, 3), 0x1E);
+  EXPECT_EQ(VideoCellAttr(15, 4), 0x1E);  // the scrolled-in blank row
+  EXPECT_EQ(RowText(3, 10, 10), " ");
+  EXPECT_EQ(RowText(3, 16, 16), " ");
+  EXPECT_EQ(RowText(2, 10, 10), "#");
+  EXPECT_EQ(RowText(5, 11, 15), "     ");
+  EXPECT_EQ(WhereX(), 4);
+  EXPECT_EQ(WhereY(), 2);
+}
+
+TEST(Console, ControlCharactersMoveTheCursor) {
+  UseTestScreen(25, false);
+  Window(21, 5, 40, 10);
+  ConWrite("abc\b\bX");        // backspace moves back, does not erase
+  EXPECT_EQ(RowText(5, 21, 23), "aXc");
+  ConWrite("\b\b\b\b\bY");    // stops at the window's left edge
+  EXPECT_EQ(RowText(5, 21, 23), "YXc");
+  ConWrite("\rZ");
+  EXPECT_EQ(RowText(5, 21, 21), "Z");
+  ConWrite("\nQ");             // line feed keeps the column
+  EXPECT_EQ(RowText(6, 22, 22), "Q");
+  ConWriteLn("!");
+  EXPECT_EQ(WhereX(), 1);
+  EXPECT_EQ(WhereY(), 3);
+}
+
+TEST(Console, WindowAndGotoIgnoreImpossiblePositions) {
+  UseTestScreen(25, false);
+  Window(10, 5, 20, 8);
+  GotoXY(3, 2);
+  EXPECT_EQ(WhereX(), 3);
+  EXPECT_EQ(WhereY(), 2);
+  EXPECT_EQ(VideoCursorX(), 11);
+  EXPECT_EQ(VideoCursorY(), 5);
+  GotoXY(12, 1);  // past the window's right edge
+  GotoXY(1, 5);
+  GotoXY(0, 1);
+  EXPECT_EQ(WhereX(), 3);
+  EXPECT_EQ(WhereY(), 2);
+  const int bad[][4] = {{0, 1, 80, 25}, {5, 1, 4, 25}, {1, 1, 81, 25}, {1, 1, 80, 26}, {1, 9, 80, 8}};
+  for (const auto& w : bad) {
+    Window(w[0], w[1], w[2], w[3]);
+    EXPECT_EQ(Console.winX1, 9);
+    EXPECT_EQ(Console.winY2, 7);
+  }
+}
+
+TEST(Console, ClearingUsesTheWindowAndTheAttribute) {
+  UseTestScreen(25, false);
+  for (int i = 0; i < 25; ++i) ConWriteLn(std::string(80, 'x').substr(0, 79));
+  Window(5, 5, 10, 6);
+  TextAttr = 0x4F;
+  GotoXY(3, 2);
+  ClrEol();
+  EXPECT_EQ(RowText(6, 5, 11), "xx    x");
+  EXPECT_EQ(VideoCellAttr(7, 6), 0x4F);
+  EXPECT_EQ(VideoCellAttr(6, 6), 0x07);
+  ClrScr();
+  EXPECT_EQ(RowText(5, 4, 11), "x      x");
+  EXPECT_EQ(RowText(7, 5, 10), "xxxxxx");
+  EXPECT_EQ(WhereX(), 1);
+  EXPECT_EQ(WhereY(), 1);
+}
+
+TEST(Console, FullScreenWriteScrollsTheWholeScreen) {
+  UseTestScreen(30, false);
+  ConWrite("top");
+  for (int i = 0; i < 30; ++i) ConWriteLn();
+  EXPECT_EQ(RowText(1, 1, 3), "   ");
+  ConWrite(std::string(80, 'y'));  // exactly a row: the cursor goes to the next
+  EXPECT_EQ(WhereY(), 30);
+  EXPECT_EQ(RowText(29, 1, 80), std::string(80, 'y'));
+}
+
+}  // namespace
+}  // namespace fc
+
+namespace fc {
+namespace {
+
+TEST(Console, BellSoundsOneShortToneAndWritesNothing) {
+  UseTestScreen(25, false);
+  UseVirtualClock({2026, 1, 5, 1}, {9, 0, 0, 0});
+  ConWrite("a\ab");
+  std::vector<ToneEntry> tones = ToneLog();
+  UseRealClock();
+  EXPECT_EQ(VideoRowText(1).substr(0, 3), "ab ");
+  ASSERT_EQ(tones.size(), 1u);
+  EXPECT_GE(tones[0].hz, 20u);
+  EXPECT_GT(tones[0].ms, 0u);
+  EXPECT_LE(tones[0].ms, 200u);
+}
+
+}  // namespace
+}  // namespace fc
