@@ -1,0 +1,290 @@
+#include "support/daynum.h"
+
+#include <algorithm>
+
+#include "platform/clock.h"
+#include "support/strings.h"
+
+namespace fc {
+
+namespace {
+
+constexpr int MonthLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+bool ValidDate(int year, int month, int day) {
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+         day <= DaysInMonth(year, month);
+}
+
+// A date part as typed: blanks around it allowed, digits only, at most nine.
+int ReadDatePart(const std::string& s) {
+  std::string t = Trim(s);
+  if (t.empty() || t.size() > 9 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return -1;
+  return std::stoi(t);
+}
+
+// The name that starts the text at pos, exactly spelled; -1 when none.
+int NameAt(const std::string& text, size_t pos, const char* const* names, int first, int last) {
+  if (pos >= text.size()) return -1;
+  for (int i = first; i <= last; ++i) {
+    std::string name = names[i];
+    if (text.compare(pos, name.size(), name) == 0) return i;
+  }
+  return -1;
+}
+
+// One element of a date format: a directive, or a plain character (letter 0).
+struct DateDirective {
+  size_t length = 1;
+  char sign = 0;  // '+', '-' or none
+  int width = 0;  // 0: none
+  char letter = 0;
+};
+
+DateDirective ReadDateDirective(const std::string& fmt, size_t i) {
+  DateDirective dir;
+  if (fmt[i] != '%') return dir;
+  size_t j = i + 1;
+  char sign = 0;
+  if (j < fmt.size() && (fmt[j] == '+' || fmt[j] == '-')) sign = fmt[j++];
+  int width = 0;
+  while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9') width = std::min(width * 10 + (fmt[j++] - '0'), 999);
+  if (j >= fmt.size()) return dir;  // a "%" at the end is a plain character
+  dir.length = j + 1 - i;
+  dir.sign = sign;
+  dir.width = width;
+  dir.letter = fmt[j];
+  return dir;
+}
+
+// How many blanks a directive yields for the blank date: what the widest
+// value would take, so that a blank field covers any date in it.
+size_t BlankDirectiveWidth(const DateDirective& dir) {
+  switch (dir.letter) {
+    case 0: return 1;
+    case 'D': case 'M': return dir.width > 0 ? std::min(dir.width, 80) : 9;
+    case 'd': case 'm': case 'w': return std::max(std::min(dir.width, 40), 2);
+    case 'y': return dir.width > 0 ? std::min(dir.width, 80) : 4;
+    default: return dir.length;
+  }
+}
+
+// A year read from len characters: one or two take the fixed century rule,
+// three today's millennium, four or more stand as written. -1 stays -1.
+int FullYear(int v, size_t len, int thisYear) {
+  if (v < 0) return v;
+  if (len <= 2) return ExpandShortYear(v);
+  if (len == 3) return thisYear / 1000 * 1000 + v;
+  return v;
+}
+
+}  // namespace
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  if (month < 1 || month > 12) return 0;
+  return month == 2 && IsLeapYear(year) ? 29 : MonthLengths[month];
+}
+
+int DaysInYear(int year) { return IsLeapYear(year) ? 366 : 365; }
+
+DayNo DateToDayNo(int year, int month, int day) {
+  // Years outside 1..9999 are no dates; wide arithmetic keeps a wild day or
+  // month from overflowing before the result is checked.
+  if (year < 1 || year > 9999) return InvalidDate;
+  int64_t n = int64_t(day) - 1;
+  for (int m = 1; m < month && m <= 12; ++m) n += DaysInMonth(year, m);
+  int64_t y = year, q;
+  q = (y - 1) / 400, y -= 400 * q, n += 146097 * q;
+  q = (y - 1) / 100, y -= 100 * q, n += 36524 * q;
+  q = (y - 1) / 4, y -= 4 * q, n += 1461 * q;
+  n += 365 * (y - 1);
+  return (n < 0 || n > MaxDayNo) ? InvalidDate : static_cast<DayNo>(n);
+}
+
+void DayNoToDate(DayNo n, int& year, int& month, int& day) {
+  if (n < 0) {
+    year = month = day = 0;
+    return;
+  }
+  year = 1 + 400 * (n / 146097);
+  n %= 146097;
+  int q = std::min(n / 36524, 3);  // 4 only on the last day of a 400-year cycle
+  year += 100 * q;
+  n -= 36524 * q;
+  year += 4 * (n / 1461);
+  n %= 1461;
+  while (n >= DaysInYear(year)) n -= DaysInYear(year++);
+  month = 1;
+  while (n >= DaysInMonth(year, month)) n -= DaysInMonth(year, month++);
+  day = n + 1;
+}
+
+int DayOfWeek(DayNo n) { return ((n % 7) + 7) % 7; }
+
+int WeekNumber(DayNo n) {
+  if (n < 0) return 0;
+  int y, m, d;
+  DayNoToDate(n, y, m, d);
+  DayNo jan1 = DateToDayNo(y, 1, 1);
+  int w = (n - jan1 + DayOfWeek(jan1)) / 7 + 1;
+  if (DayOfWeek(jan1) >= 3) --w;  // 1 January on Thursday .. Sunday
+  // Days before the first Monday belong to the last week of the year before.
+  return w == 0 ? WeekNumber(n - 7) + 1 : w;
+}
+
+int ExpandShortYear(int twoDigits) { return (twoDigits >= 80 && twoDigits <= 99 ? 1900 : 2000) + twoDigits; }
+
+int MonthByPrefix(const std::string& s) {
+  std::string t = Trim(s);
+  if (t.empty()) return 13;  // a blank month is no month, not January
+  for (int m = 1; m <= 12; ++m)
+    if (std::string(MonthNames[m]).compare(0, t.size(), t) == 0) return m;
+  return 13;
+}
+
+int MonthByLetters(const std::string& s) {
+  if (s.empty()) return 0;
+  std::string t = s;
+  UpperStr(t);
+  for (int m = 1; m <= 12; ++m) {
+    std::string name = MonthNames[m];
+    if (UpperStr(name).compare(0, t.size(), t) == 0) return m;
+  }
+  return 0;
+}
+
+std::string FitDateText(const std::string& s, int width, bool rightAlign) {
+  if (width <= 0) return s;
+  size_t w = static_cast<size_t>(std::min(width, 80));
+  if (s.size() >= w) return rightAlign ? s.substr(s.size() - w) : s.substr(0, w);
+  return rightAlign ? std::string(w - s.size(), ' ') + s : s + std::string(w - s.size(), ' ');
+}
+
+// The text of one format element for a valid day number n (date y, m, d).
+static std::string DirectiveText(const std::string& fmt, size_t i, const DateDirective& dir, DayNo n, int y,
+                                 int m, int d) {
+  bool right = dir.sign == '-';
+  switch (dir.letter) {
+    case 'D': return FitDateText(DayNames[DayOfWeek(n)], dir.width, right);
+    case 'M': return FitDateText(MonthNames[m], dir.width, right);
+    case 'd': return ZeroPad(IntStr(d), dir.width);
+    case 'm': return ZeroPad(IntStr(m), dir.width);
+    case 'w': return ZeroPad(IntStr(WeekNumber(n)), dir.width);
+    case 'y': return FitDateText(ZeroPad(IntStr(y), dir.width), dir.width, right);
+    default: return fmt.substr(i, dir.length);  // plain characters, unknown letters
+  }
+}
+
+std::string FormatDate(DayNo n, const std::string& format) {
+  std::string fmt = CutTo(format, 40);
+  bool blank = n < 0 || n > MaxDayNo;
+  int y = 0, m = 0, d = 0;
+  if (!blank) DayNoToDate(n, y, m, d);
+  std::string out;
+  for (size_t i = 0; i < fmt.size() && out.size() < 40;) {
+    DateDirective dir = ReadDateDirective(fmt, i);
+    out += blank ? std::string(BlankDirectiveWidth(dir), ' ') : DirectiveText(fmt, i, dir, n, y, m, d);
+    i += dir.length;
+  }
+  return CutTo(out, 40);
+}
+
+DayNo ParseDate(const std::string& text, const std::string& format) {
+  std::string s = CutTo(text, 40), fmt = CutTo(format, 40);
+  DosDate today = GetDate();
+  int y = today.year, m = today.month, d = today.day;
+  size_t pos = 0;
+  for (size_t i = 0; i < fmt.size(); i += ReadDateDirective(fmt, i).length) {
+    DateDirective dir = ReadDateDirective(fmt, i);
+    std::string field;
+    if (dir.letter == 'd' || dir.letter == 'm' || dir.letter == 'y') {
+      size_t len = dir.width;
+      if (len == 0)
+        while (pos + len < s.size() && s[pos + len] >= '0' && s[pos + len] <= '9') ++len;
+      field = pos < s.size() ? s.substr(pos, len) : "";
+      pos += len;
+      int v = ReadDatePart(field);
+      if (dir.letter == 'd') d = v;
+      if (dir.letter == 'm') m = v;
+      if (dir.letter == 'y') y = FullYear(v, len, today.year);
+    } else if (dir.letter == 'D') {
+      if (dir.width > 0) pos += dir.width;
+      else if (int k = NameAt(s, pos, DayNames, 0, 6); k >= 0)
+        pos += std::string(DayNames[k]).size();
+    } else if (dir.letter == 'M') {
+      if (dir.width > 0) {
+        m = MonthByPrefix(pos < s.size() ? s.substr(pos, dir.width) : "");
+        pos += dir.width;
+      } else {
+        m = NameAt(s, pos, MonthNames, 1, 12);
+        if (m < 0) m = 13;
+        else pos += std::string(MonthNames[m]).size();
+      }
+    } else if (dir.letter != 'w') {
+      pos += dir.length - (dir.sign ? 1 : 0);
+    }
+  }
+  if (ValidDate(y, m, d)) return DateToDayNo(y, m, d);
+  return TrimRight(s).empty() ? BlankDate : InvalidDate;
+}
+
+DayNo TodayDayNo() {
+  DosDate t = GetDate();
+  return DateToDayNo(t.year, t.month, t.day);
+}
+
+std::string FormatToday(const std::string& format) { return FormatDate(TodayDayNo(), format); }
+
+DayNo PackedTimeToDayNo(uint32_t packed) {
+  unsigned date = packed >> 16;
+  int y = 1980 + static_cast<int>(date >> 9), m = (date >> 5) & 15, d = date & 31;
+  return ValidDate(y, m, d) ? DateToDayNo(y, m, d) : InvalidDate;
+}
+
+DayNo AddDays(DayNo n, int32_t days) { return n + days; }
+
+DayNo AddMonths(DayNo n, int32_t months) {
+  if (n < 0) return n;
+  int y, m, d;
+  DayNoToDate(n, y, m, d);
+  int64_t total = int64_t(y) * 12 + (m - 1) + months;  // months counted from year 0
+  int64_t ny = total / 12, nm = total % 12 + 1;
+  if (ny < 1 || ny > 9999) return InvalidDate;
+  y = static_cast<int>(ny), m = static_cast<int>(nm);
+  return DateToDayNo(y, m, std::min(d, DaysInMonth(y, m)));
+}
+
+DayNo AddYears(DayNo n, int32_t years) {
+  if (n < 0) return n;
+  int y, m, d;
+  DayNoToDate(n, y, m, d);
+  int64_t ny = int64_t(y) + years;
+  if (ny < 1 || ny > 9999) return InvalidDate;
+  y = static_cast<int>(ny);
+  return DateToDayNo(y, m, std::min(d, DaysInMonth(y, m)));
+}
+
+std::string DayNoToDbfDate(DayNo n) { return FormatDate(n, DbfDateFormat); }
+
+DayNo DbfDateToDayNo(const std::string& s) { return ParseDate(s, DbfDateFormat); }
+
+std::string DateStyleFormat(uint8_t style, int width) {
+  int k = style & 31;
+  std::string fmt;
+  if (k > 2) fmt = "%" + IntStr(k - 1) + "D" + (k <= 4 ? "." : " ");
+  bool shortYear = width - k < 10;
+  if (style >= 32)
+    fmt += shortYear ? "%-2y-%2m-%2d" : "%4y-%2m-%2d";
+  else
+    fmt += shortYear ? "%2d-%2m-%-2y" : "%2d-%2m-%4y";
+  return CutTo(fmt, 40);
+}
+
+std::string FormatDateStyle(DayNo n, uint8_t style, int width) {
+  return FormatDate(n, DateStyleFormat(style, width));
+}
+
+}  // namespace fc
