@@ -28,7 +28,6 @@ struct TextFile {
   std::string name;
   uint16_t handle = 0;
   bool open = false;
-  std::string buffer;  // pending output, written in blocks
 };
 
 // Opening, creating, closing.

@@ -1,0 +1,445 @@
+#include "support/files.h"
+
+#include <random>
+
+#include "platform/clock.h"
+#include "platform/doserror.h"
+#include "platform/dosfiles.h"
+#include "platform/drives.h"
+#include "support/ioerrors.h"
+#include "support/messages.h"
+#include "support/strings.h"
+
+namespace fc {
+
+namespace {
+
+constexpr uint8_t shareReadWrite = dosReadWrite | dosDenyNone;  // 42h
+constexpr uint8_t shareRead = dosRead | dosDenyNone;            // 40h
+constexpr uint8_t exclusiveProbe = dosReadWrite | dosDenyAll;   // 12h
+constexpr uint8_t codeNotOpen = 103;
+constexpr uint8_t codeReadFault = 100;
+constexpr uint8_t codeWriteFault = 101;
+constexpr uint8_t codeLocked = 128;
+const std::string createText = "Cre\x89" "er ";
+
+// The short tone and pause of a silent retry after a sharing conflict.
+void SharingPause(unsigned hz) {
+  Sound(hz);
+  Delay(15);
+  NoSound();
+  Delay(180);
+}
+
+std::string NoBlanks(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != ' ') out += c;
+  return out;
+}
+
+// Forgets an earlier handle of the record before it is opened again.
+void DropOpen(FileRecord& f) {
+  if (f.mode == fmInOut) DosClose(f.handle);
+  f.mode = fmClosed;
+}
+
+bool OpenWith(FileRecord& f, uint8_t mode) {
+  DropOpen(f);
+  uint16_t h = 0;
+  uint8_t code;
+  do {
+    code = DosOpen(f.name, mode, h);
+  } while (!CheckIO(code, f.name));
+  if (IOFailed) return false;
+  f.handle = h;
+  f.mode = fmInOut;
+  return true;
+}
+
+void Name(FileRecord& f, const std::string& name, uint16_t recSize) {
+  DropOpen(f);
+  f.name = name;
+  f.recSize = recSize == 0 ? 128 : recSize;
+}
+
+// Repeats op until CheckIO lets go; result: not IOFailed.
+template <class Op>
+bool Checked(const std::string& context, Op op) {
+  uint8_t code;
+  do {
+    code = op();
+  } while (!CheckIO(code, context));
+  return !IOFailed;
+}
+
+// One try of a block transfer: the DOS number, or 100/101 for a transfer
+// that came short without one.
+uint8_t TransferOnce(FileRecord& f, int32_t pos, uint16_t count, void* rbuf, const void* wbuf,
+                     uint32_t& records) {
+  records = 0;
+  if (f.mode != fmInOut) return codeNotOpen;
+  int64_t offset = pos >= 0 ? int64_t(pos) * f.recSize : -1;
+  uint32_t bytes = uint32_t(count) * f.recSize, done = 0;
+  uint8_t code = rbuf ? DosRead(f.handle, offset, rbuf, bytes, done)
+                      : DosWrite(f.handle, offset, wbuf, bytes, done);
+  records = done / f.recSize;
+  if (code) return code;
+  if (rbuf && records == 0) return codeReadFault;
+  if (wbuf && records < count) return codeWriteFault;
+  return 0;
+}
+
+uint16_t Transfer(FileRecord& f, int32_t pos, uint16_t count, void* rbuf, const void* wbuf,
+                  const std::string& context) {
+  if (count == 0) return 0;
+  int conflicts = 0;
+  uint32_t records = 0;
+  for (;;) {
+    uint8_t code = TransferOnce(f, pos, count, rbuf, wbuf, records);
+    if (code == dosAccessDenied && conflicts < 2) {
+      ++conflicts;
+      SharingPause(150);
+      continue;
+    }
+    if (CheckIO(code, context)) break;
+  }
+  return IOFailed ? 0 : uint16_t(records);
+}
+
+// The byte count of a lock; 0 or less means up to the end of the file, and
+// at least one byte is always locked.
+uint32_t LockLength(const FileRecord& f, int32_t start, int32_t length) {
+  if (length > 0) return uint32_t(length);
+  uint32_t size = 0;
+  if (f.mode == fmInOut) DosFileSize(f.handle, size);
+  int64_t whole = int64_t(size / f.recSize) * f.recSize;
+  int64_t rest = whole - int64_t(uint32_t(start));
+  return rest > 0 ? uint32_t(rest) : 1;
+}
+
+bool IsDeviceName(const std::string& name) {
+  if (name.size() > 4) return false;
+  std::string up = name;
+  UpperStr(up);
+  for (const char* dev : {"CON", "NUL", "COM1", "COM2", "LPT1", "LPT2", "LPT3"})
+    if (up == dev) return true;
+  return false;
+}
+
+}  // namespace
+
+bool OpenShared(FileRecord& f, const std::string& name, uint16_t recSize) {
+  Name(f, name, recSize);
+  return OpenWith(f, shareReadWrite);
+}
+
+bool OpenAssigned(FileRecord& f) { return OpenWith(f, shareReadWrite); }
+
+bool OpenReadOnly(FileRecord& f, const std::string& name, uint16_t recSize) {
+  Name(f, name, recSize);
+  return OpenWith(f, shareRead);
+}
+
+bool CreateFile(FileRecord& f, const std::string& name, uint16_t recSize) {
+  Name(f, name, recSize);
+  uint16_t h = 0;
+  if (!Checked(createText + name, [&] { return DosCreate(name, h); })) return false;
+  f.handle = h;
+  f.mode = fmInOut;
+  return true;
+}
+
+bool CreateFileAsk(FileRecord& f, const std::string& name, uint16_t recSize) {
+  if (FileExists(name) && !AskReplace(name)) return false;
+  return CreateFile(f, name, recSize);
+}
+
+bool CloseFile(FileRecord& f) {
+  bool ok = Checked("Sluit " + f.name,
+                    [&] { return f.mode == fmInOut ? DosClose(f.handle) : codeNotOpen; });
+  f.mode = fmClosed;
+  return ok;
+}
+
+bool FlushFile(FileRecord& f) {
+  uint16_t dup = 0;
+  if (!Checked("flush " + f.name,
+               [&] { return f.mode == fmInOut ? DosDup(f.handle, dup) : codeNotOpen; }))
+    return false;
+  // Closing a duplicate committed the file on DOS; here the commit is fsync.
+  bool ok = Checked("Flush " + f.name, [&] { return DosCommit(dup); });
+  uint8_t closed = DosClose(dup);
+  return ok && Checked("Flush " + f.name, [&] { return closed; });
+}
+
+void DupHandle(uint16_t handle, uint16_t& newHandle) { IOCode = DosDup(handle, newHandle); }
+
+void CloseHandle(uint16_t handle) { IOCode = DosClose(handle); }
+
+bool CreateText(TextFile& t, const std::string& name) {
+  if (t.open) DosClose(t.handle);
+  t.open = false;
+  t.name = name;
+  if (!IsDeviceName(name) && FileExists(name) && !AskReplace(name)) return false;
+  uint16_t h = 0;
+  if (!Checked(createText + name, [&] { return DosCreate(name, h); })) return false;
+  t.handle = h;
+  t.open = true;
+  return true;
+}
+
+bool WriteTextStr(TextFile& t, const std::string& text) {
+  return Checked(t.name, [&]() -> uint8_t {
+    if (!t.open) return codeNotOpen;
+    uint32_t done = 0;
+    uint8_t code = DosWrite(t.handle, -1, text.data(), uint32_t(text.size()), done);
+    return code ? code : done < text.size() ? codeWriteFault : 0;
+  });
+}
+
+bool WriteTextLine(TextFile& t, const std::string& text) { return WriteTextStr(t, text + "\r\n"); }
+
+bool CloseText(TextFile& t) {
+  bool ok = Checked("Sluit " + t.name, [&] { return t.open ? DosClose(t.handle) : codeNotOpen; });
+  t.open = false;
+  return ok;
+}
+
+uint16_t ReadBlock(FileRecord& f, int32_t pos, uint16_t count, void* buf) {
+  return Transfer(f, pos, count, buf, nullptr, "Lezen " + f.name);
+}
+
+uint16_t WriteBlock(FileRecord& f, int32_t pos, uint16_t count, const void* buf) {
+  return Transfer(f, pos, count, nullptr, buf, "Schrijven naar " + f.name);
+}
+
+bool LockRegion(FileRecord& f, int32_t start, int32_t length) {
+  uint32_t len = LockLength(f, start, length);
+  int tries = 0;
+  bool silent = true;  // the fixed retries come before the first question only
+  for (;;) {
+    uint8_t code = f.mode == fmInOut ? DosLock(f.handle, uint32_t(start), len) : codeNotOpen;
+    if (code == dosLockViolation) {
+      if (silent && tries < 5) {
+        ++tries;
+        SharingPause(300);
+        continue;
+      }
+      code = codeLocked;
+    }
+    if (CheckIO(code, "Blokkeren " + f.name + " mislukt")) break;
+    silent = false;
+  }
+  return !IOFailed;
+}
+
+void UnlockRegion(FileRecord& f, int32_t start, int32_t length) {
+  if (f.mode != fmInOut) return;
+  // A lock up to the end of the file is found by its start: the file may
+  // have grown or shrunk since it was taken.
+  if (length > 0) DosUnlock(f.handle, uint32_t(start), uint32_t(length));
+  else DosUnlockFrom(f.handle, uint32_t(start));
+}
+
+std::string ExpandPath(const std::string& pathIn) {
+  std::string path = NoBlanks(Trim(pathIn));
+  UpperStr(path);
+  size_t colon = path.find(':');
+  std::string dir;
+  if (colon == std::string::npos || colon == 0) {
+    Checked("Huidige dir.", [&] { return DosGetCurDir(0, dir); });
+  } else if (colon == 1) {
+    int drive = static_cast<unsigned char>(path[0]) - 'A' + 1;
+    if (drive < 1 || drive > 26) drive = 27;
+    Checked("Dir. schijf " + path.substr(0, 1), [&] { return DosGetCurDir(drive, dir); });
+  } else {
+    dir = path.substr(0, colon + 1);
+  }
+  if (IOFailed && dir.empty()) dir = colon == 1 ? path.substr(0, 2) + "\\" : "";
+  if (colon != std::string::npos) path.erase(0, colon + 1);
+  if (dir.empty() || dir.back() != '\\') dir += '\\';
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  auto endsWith = [&](const char* tail) {
+    std::string t = tail;
+    return path.size() >= t.size() && path.compare(path.size() - t.size(), t.size(), t) == 0;
+  };
+  if (path == "." || endsWith("..") || endsWith("\\.")) path += '\\';
+  if (!path.empty() && path[0] == '\\') {
+    size_t c = dir.find(':');
+    path = (c == std::string::npos ? "" : dir.substr(0, c + 1)) + path;
+  } else {
+    path = dir + path;
+  }
+  for (size_t i; (i = path.find("..\\")) != std::string::npos;) {
+    // Cut back to the "\" before the component in front; at the root the
+    // "..\" alone goes, so the root is its own parent.
+    size_t k = i >= 2 ? path.rfind('\\', i - 2) : std::string::npos;
+    if (k == std::string::npos) path.erase(i, 3);
+    else path.erase(k + 1, i + 3 - (k + 1));
+  }
+  for (size_t i; (i = path.find(".\\")) != std::string::npos;) path.erase(i, 2);
+  if (path.empty() || path.back() == '\\') path += "*.*";
+  return path;
+}
+
+namespace {
+
+// The position of the last "\", ":" or "/" among the last 12 characters.
+size_t SeparatorInTail(const std::string& s) {
+  size_t p = s.find_last_of("\\:/");
+  if (p == std::string::npos || p + 12 < s.size()) return std::string::npos;
+  return p;
+}
+
+}  // namespace
+
+std::string DirPart(const std::string& pathIn) {
+  std::string path = NoBlanks(pathIn);
+  size_t p = SeparatorInTail(path);
+  if (p != std::string::npos) return path.substr(0, p + 1);
+  return path.size() > 12 ? path.substr(0, path.size() - 12) : "";
+}
+
+std::string NamePart(const std::string& pathIn) {
+  std::string path = NoBlanks(pathIn);
+  size_t p = SeparatorInTail(path);
+  if (p != std::string::npos) return path.substr(p + 1);
+  return path.size() > 12 ? path.substr(path.size() - 12) : path;
+}
+
+std::string ChangeExt(const std::string& nameIn, const std::string& extIn) {
+  std::string name = Trim(nameIn), ext = CutTo(extIn, 4);
+  // The extension's dot: among the last four characters, after the last
+  // separator, not first and not after another dot.
+  size_t dot = std::string::npos;
+  for (size_t i = name.size(); i > 0 && i + 4 > name.size(); --i) {
+    char c = name[i - 1];
+    if (c == '\\' || c == '/' || c == ':') break;
+    if (c != '.') continue;
+    size_t at = i - 1;
+    if (at >= 1 && std::string("./:\\").find(name[at - 1]) == std::string::npos) dot = at;
+    break;
+  }
+  std::string result = name;
+  if (!ext.empty() && ext[0] == '.') result = name.substr(0, dot) + ext;
+  else if (dot == std::string::npos) result = name + "." + ext.substr(0, 3);
+  return NoBlanks(result);
+}
+
+std::string ShortPath(const std::string& path, int width) {
+  if (int(path.size()) <= width) return path;
+  std::string head = path.substr(0, 3) + "...";
+  for (size_t p = path.find('\\', 3); p != std::string::npos; p = path.find('\\', p + 1))
+    if (int(head.size() + path.size() - p) <= width) return head + path.substr(p);
+  return head + path.substr(path.size() - 1);
+}
+
+std::string SetBackslash(const std::string& dir, bool on) {
+  bool has = !dir.empty() && dir.back() == '\\';
+  if (on) return has ? dir : dir + "\\";
+  return has ? dir.substr(0, dir.size() - 1) : dir;
+}
+
+std::string FileNameOf(const FileRecord& f) { return f.name; }
+std::string FileNameOf(const TextFile& t) { return t.name; }
+
+bool FileExists(const std::string& name) {
+  bool saved = ShowErrors;
+  ShowErrors = false;
+  DosSearchRec sr;
+  std::string pattern = name.empty() ? " " : name;
+  Checked(name, [&] { return DosFindFirst(pattern, 0, sr); });
+  ShowErrors = saved;
+  return !IOFailed;
+}
+
+bool DirExists(const std::string& dirIn) {
+  std::string dir = SetBackslash(CutTo(dirIn, 79), false);
+  std::string saved, savedTarget;
+  if (!Checked("Huidige directory", [&] { return DosGetCurDir(0, saved); })) return false;
+  // The drive named keeps its own current directory too.
+  int target = dir.size() >= 2 && dir[1] == ':' ? UpCase(dir[0]) - 'A' + 1 : 0;
+  bool haveTarget = target >= 1 && target <= 26 && DosGetCurDir(target, savedTarget) == 0;
+  bool ok = DosChDir(dir) == 0;
+  if (haveTarget) DosChDir(savedTarget);
+  Checked(saved, [&] { return DosChDir(saved); });
+  return ok;
+}
+
+uint32_t FileSizeOf(const std::string& name) {
+  if (!FileExists(name)) return 0;
+  FileRecord f;
+  if (!OpenReadOnly(f, name, 1)) return 0;
+  uint32_t size = 0;
+  DosFileSize(f.handle, size);
+  CloseFile(f);
+  return size;
+}
+
+bool FileCanOpen(const std::string& name) {
+  bool saved = ShowErrors;
+  ShowErrors = false;
+  uint16_t h = 0;
+  bool ok = Checked(name, [&] { return DosOpen(name, shareReadWrite, h); });
+  if (ok) DosClose(h);
+  ShowErrors = saved;
+  return ok;
+}
+
+bool FileInUse(const std::string& name) {
+  uint16_t h = 0;
+  uint8_t code = DosOpen(name, exclusiveProbe, h);
+  if (code == 0) DosClose(h);
+  return code == dosAccessDenied;
+}
+
+bool CanWriteDir(const std::string& path) {
+  static std::minstd_rand random;
+  random.seed(TicksSinceMidnight() + 1);
+  std::string dir = DirPart(path);
+  bool saved = ShowErrors;
+  ShowErrors = false;
+  FileRecord probe;
+  probe.recSize = 128;
+  uint8_t code = 0;
+  // Exclusive creation: an existing name (a file of someone else) is never
+  // touched; the next number is tried instead.
+  unsigned n = unsigned(random() % 999);
+  for (int tries = 0; tries < 999; ++tries, n = (n + 1) % 999) {
+    probe.name = dir + "TESTRGHT." + std::to_string(n);
+    do {
+      code = DosCreateNew(probe.name, probe.handle);
+    } while (code != dosFileExists && !CheckIO(code, "Test schrijfrechten"));
+    if (code != dosFileExists) break;
+  }
+  if (code == dosFileExists) CheckIO(code, "Test schrijfrechten");
+  bool ok = !IOFailed;
+  ShowErrors = saved;
+  if (ok) {
+    probe.mode = fmInOut;
+    CloseFile(probe);
+    EraseFile(probe.name);
+  }
+  return ok;
+}
+
+bool EraseFile(const std::string& name) {
+  return Checked("Verwijder " + name, [&] { return DosErase(name); });
+}
+
+bool RenameFile(const std::string& oldName, const std::string& newName) {
+  std::string target = DirPart(oldName) + NamePart(newName);
+  return Checked("Hernoem " + oldName + " naar " + NamePart(newName),
+                 [&] { return DosRename(oldName, target); });
+}
+
+bool ReplaceFile(const std::string& oldName, const std::string& newName) {
+  // One rename that replaces: there is no moment without either file.
+  std::string target = DirPart(oldName) + NamePart(newName);
+  return Checked("Hernoem " + oldName + " naar " + NamePart(newName),
+                 [&] { return DosReplace(oldName, target); });
+}
+
+}  // namespace fc
