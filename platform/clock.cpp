@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/terminal.h"
+#include "platform/video.h"
+
 namespace fc {
 
 namespace {
@@ -71,13 +74,9 @@ void Now(int64_t& days, int64_t& ms) {
 void Bell() {
   const char* setting = std::getenv("FC_SOUND");
   if (setting && std::strcmp(setting, "0") == 0) return;
-  if (!isatty(0) || !isatty(1)) return;
+  if (!TerminalActive()) return;
   ssize_t n = write(1, "\a", 1);
   (void)n;
-}
-
-void Flush() {
-  // The screen is drawn before every wait (see video.h).
 }
 
 }  // namespace
@@ -103,7 +102,7 @@ uint32_t TicksSinceMidnight() {
 }
 
 void Delay(unsigned ms) {
-  Flush();
+  VideoFlush();
   if (C.isVirtual) {
     C.advanced += ms;
     return;

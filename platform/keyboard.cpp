@@ -9,6 +9,8 @@
 #include <deque>
 
 #include "platform/bios.h"
+#include "platform/terminal.h"
+#include "platform/video.h"
 
 namespace fc {
 
@@ -31,12 +33,14 @@ struct KeyboardState {
 };
 KeyboardState K;
 
-// A blocking read on the terminal wakes this often, so that the screen can
-// catch up with a resize.
-constexpr int kTerminalSliceMs = 250;
+// The screen is drawn before every wait for a key and every poll.
+void Flush() { VideoFlush(); }
 
-void Flush() {
-  // The screen is drawn before every wait for a key (see video.h).
+// Waits for input on the terminal, or for the terminal's wake-up after a
+// resize or Ctrl-Z and fg, which the next flush handles.
+void WaitForTerminal() {
+  pollfd p[2] = {{K.fd, POLLIN, 0}, {TerminalWakeFd(), POLLIN, 0}};
+  poll(p, 2, -1);
 }
 
 int FdRead(void* ctx, int timeoutMs) {
@@ -100,10 +104,15 @@ Key NextKey() {
     K.havePeek = false;
     return K.peek;
   }
-  int slice = K.source == Source::Terminal ? kTerminalSliceMs : -1;
   Key k;
+  if (K.source == Source::Stream) {
+    if (DecodeKey(K.bytes, -1, k, true)) return k;
+    return EndedRead();
+  }
   while (!K.ended) {
-    if (DecodeKey(K.bytes, slice, k, Plain())) return k;
+    if (DecodeKey(K.bytes, 0, k, false)) return k;
+    if (K.ended) break;
+    WaitForTerminal();
     Flush();
   }
   return EndedRead();
