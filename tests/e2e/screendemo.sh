@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The screen demo in a real terminal (tmux): the frame's glyphs and colour,
+# and keys as the program reads them. Usage: screendemo.sh BUILD_DIR SOURCE_DIR
+set -u
+build="$1"
+prog="$build/tests/screendemo"
+sock="fctest-$$"
+work="$(mktemp -d)"
+
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+cleanup() {
+  tmux -L "$sock" kill-server >/dev/null 2>&1
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$sock"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen:"
+  tm capture-pane -p 2>/dev/null
+  exit 1
+}
+
+# Waits up to 5 s for a fixed text to show on the screen.
+wait_for() {
+  for _ in $(seq 50); do
+    tm capture-pane -p 2>/dev/null | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "not shown: $1"
+}
+
+[ -x "$prog" ] || fail "no program $prog"
+tm new-session -d -x 80 -y 25 "$(printf '%q; echo $? > %q' "$prog" "$work/rc")" ||
+  fail "tmux did not start"
+wait_for "Esc stopt"
+
+# The frame: double-line corners and title, in yellow on blue.
+screen="$(tm capture-pane -p)"
+top="$(sed -n 4p <<<"$screen")"
+bottom="$(sed -n 20p <<<"$screen")"
+[[ "$top" == "          ╔═"*"═ Toetsen ═"*"═╗"* ]] || fail "top frame line: $top"
+[[ "$bottom" == "          ╚═"*"═╝"* ]] || fail "bottom frame line: $bottom"
+[[ "$(sed -n 10p <<<"$screen")" == "          ║"*"║"* ]] || fail "frame sides"
+colours="$(tm capture-pane -p -e | sed -n 4p)"
+grep -qE $'\e\\[([0-9;]*;)?93(;[0-9;]*)?m' <<<"$colours" || fail "frame not bright yellow: $colours"
+grep -qE $'\e\\[([0-9;]*;)?44(;[0-9;]*)?m' <<<"$colours" || fail "frame not on blue: $colours"
+
+# Keys: character, extended code, scan code.
+tm send-keys F1;      wait_for "teken 00  code 3B  scan 3B"
+tm send-keys Up;      wait_for "teken 00  code 48  scan 48"
+tm send-keys M-x;     wait_for "teken 00  code 2D  scan 2D"
+tm send-keys -l 'é';  wait_for "teken 82  code 00  scan 00  é"
+tm send-keys -l 'a';  wait_for "teken 61  code 00  scan 1E  a"
+tm send-keys C-Left;  wait_for "teken 00  code 73  scan 73"
+tm send-keys BSpace;  wait_for "teken 08  code 00  scan 0E"
+tm send-keys Escape
+for _ in $(seq 50); do
+  [ -s "$work/rc" ] && break
+  sleep 0.1
+done
+[ -s "$work/rc" ] || fail "did not end on Esc"
+[ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
+
+# Without a terminal: keys from standard input, the last screen on stdout.
+out="$(printf 'ab\033' | "$prog" 2>&1)" || fail "run without a terminal failed"
+grep -qF "teken 62  code 00  scan 30  b" <<<"$out" || fail "no key from standard input: $out"
+grep -qF "teken 1B  code 00  scan 01" <<<"$out" || fail "no Esc from standard input"
+out="$(timeout 10 "$prog" </dev/null 2>&1)" || fail "run with ended input did not end cleanly"
+echo "screendemo: passed"
