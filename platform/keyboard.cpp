@@ -200,7 +200,8 @@ int KeysLeft() { return static_cast<int>(K.script.size()); }
 void EndKeyInput() { K.scriptEnds = true; }
 
 void DefaultKeyScriptEnded() {
-  std::fputs("Key script ran out.\n", stderr);
+  std::fputs("Key script ran out. Screen:\n", stderr);
+  std::fputs(ScreenDumpText().c_str(), stderr);
   std::abort();
 }
 

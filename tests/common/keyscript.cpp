@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/video.h"
+
 namespace fc::test {
 
 namespace {
 
 void FailTest() {
-  ADD_FAILURE() << "the key script ran out";
+  ADD_FAILURE() << "the key script ran out; the screen:\n" << ScreenDumpText();
   throw KeyScriptRanOut{};
 }
 

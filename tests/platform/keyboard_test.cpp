@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "platform/bios.h"
+#include "platform/console.h"
+#include "platform/video.h"
 #include "tests/common/keyscript.h"
 
 namespace fc {
@@ -92,6 +94,26 @@ TEST_F(KeyboardTest, ScriptRunningOutFailsTheTest) {
   AddKeys("j");
   EXPECT_EQ(ReadKey(), 'j');
   EXPECT_NONFATAL_FAILURE(ReadPastEnd(), "key script ran out");
+}
+
+// Without the test helper the run stops with the screen on stderr.
+TEST_F(KeyboardTest, ScriptRunningOutByDefaultAbortsWithScreen) {
+  UseTestScreen(25, false);
+  ConWrite("Naam klant:");
+  KeyScriptEndedProc = DefaultKeyScriptEnded;
+  EXPECT_DEATH(ReadKey(), "Key script ran out(.|\n)*Naam klant:");
+}
+
+// The default stop after the end of input: a message, exit code 1.
+TEST_F(KeyboardTest, BlockingOnAfterEndOfInputStopsTheProgram) {
+  KeyInputEndedProc = DefaultKeyInputEnded;
+  AddKeys("x");
+  EndKeyInput();
+  EXPECT_EXIT(
+      {
+        for (;;) ReadKey();
+      },
+      ::testing::ExitedWithCode(1), "Geen invoer meer");
 }
 
 // A loop polling for a key the script never gives is stopped as well.
