@@ -9,6 +9,7 @@
 
 #include "platform/doserror.h"
 #include "platform/drives.h"
+#include "platform/terminal.h"
 
 extern char** environ;
 
@@ -48,6 +49,7 @@ uint8_t DosShell(const std::string& program) {
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
   pid_t pid = 0;
+  TerminalSuspend();
   int rc = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv, environ);
   posix_spawnattr_destroy(&attr);
   if (rc == 0) {
@@ -55,6 +57,7 @@ uint8_t DosShell(const std::string& program) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }
+  TerminalResume();
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
   return rc == 0 ? 0 : DosErrorFromErrno(rc);
