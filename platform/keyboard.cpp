@@ -46,14 +46,20 @@ void WaitForTerminal() {
 int FdRead(void* ctx, int timeoutMs) {
   auto& st = *static_cast<KeyboardState*>(ctx);
   if (st.ended) return -1;
+  // A signal (a resize) must not cut a sequence in two: wait again.
   if (timeoutMs >= 0) {
     pollfd p{st.fd, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) return -1;
+    int r;
+    while ((r = poll(&p, 1, timeoutMs)) < 0 && errno == EINTR) {
+    }
+    if (r <= 0) return -1;
   }
   unsigned char b;
-  ssize_t n = read(st.fd, &b, 1);
+  ssize_t n;
+  while ((n = read(st.fd, &b, 1)) < 0 && errno == EINTR) {
+  }
   if (n == 1) return b;
-  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return -1;
+  if (n < 0 && errno == EAGAIN) return -1;
   st.ended = true;
   return -1;
 }
@@ -113,6 +119,7 @@ Key NextKey() {
     if (DecodeKey(K.bytes, 0, k, false)) return k;
     if (K.ended) break;
     WaitForTerminal();
+    TerminalCheckWake();  // drained here too, so a wake-up never spins
     Flush();
   }
   return EndedRead();
