@@ -3,10 +3,12 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/cp437.h"
 #include "platform/doserror.h"
 #include "platform/drives.h"
 #include "platform/terminal.h"
@@ -32,7 +34,7 @@ std::string ShellProgram() {
 
 uint8_t DosShell() { return DosShell(ShellProgram()); }
 
-uint8_t DosShell(const std::string& program) {
+uint8_t DosShell(const std::string& program, const std::string& banner) {
   // Like system(): the interpreter gets Ctrl-C, the waiting program does not.
   struct sigaction ignore = {}, oldInt, oldQuit;
   ignore.sa_handler = SIG_IGN;
@@ -50,6 +52,12 @@ uint8_t DosShell(const std::string& program) {
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
   pid_t pid = 0;
   TerminalSuspend();
+  if (TerminalActive() && !banner.empty()) {
+    std::string text = Cp437ToUtf8(banner) + "\r\n";
+    if (write(1, text.data(), text.size()) < 0) {
+      // The interpreter runs all the same.
+    }
+  }
   int rc = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv, environ);
   posix_spawnattr_destroy(&attr);
   if (rc == 0) {

@@ -8,6 +8,7 @@ namespace fc {
 
 std::string ShellProgram();  // the interpreter that DosShell runs
 uint8_t DosShell();          // DOS error number of starting it
-uint8_t DosShell(const std::string& program);
+// banner (code page 437) is written on the terminal the interpreter gets.
+uint8_t DosShell(const std::string& program, const std::string& banner = "");
 
 }  // namespace fc

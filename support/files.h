@@ -74,7 +74,8 @@ bool CanWriteDir(const std::string& path);     // write-rights probe in DirPart(
 bool EraseFile(const std::string& name);
 bool RenameFile(const std::string& oldName, const std::string& newName);  // within old's directory
 bool ReplaceFile(const std::string& oldName, const std::string& newName);  // rename over newName
-// Temporary DOS shell; screenBuffer receives the screen while it runs.
-void ShellToDos(std::vector<uint16_t>& screenBuffer, const std::string& programName);
+// Temporary DOS shell; screenBuffer receives the screen's cells (character,
+// attribute) while it runs.
+void ShellToDos(std::vector<uint8_t>& screenBuffer, const std::string& programName);
 
 }  // namespace fc
