@@ -9,47 +9,35 @@
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
+#include "support/screen.h"
 
 namespace {
 
 using namespace fc;
 
-constexpr int kLeft = 11, kTop = 4, kRight = 70, kBottom = 20;
+// The window's inner area; its double frame lies two columns and one row
+// outside it.
+constexpr int kLeft = 13, kTop = 5, kRight = 68, kBottom = 19;
 constexpr uint8_t kFrameAttr = 0x1E;  // yellow on blue
 constexpr uint8_t kInnerAttr = 0x1F;  // white on blue
 constexpr uint8_t kBarAttr = 0x70;    // black on grey
 
-void PutAt(int x, int y, uint8_t ch, uint8_t attr) {
-  uint8_t* cell = VideoMem() + ((y - 1) * VideoColumns + (x - 1)) * 2;
-  cell[0] = ch;
-  cell[1] = attr;
+void Bar(int row, const std::string& text) {
+  TextAttr = kBarAttr;
+  ScrollUp(1, row, 80, row, 0);
+  WriteAt(text, 2, row);
 }
 
-void WriteAt(int x, int y, const std::string& text, uint8_t attr) {
-  for (size_t i = 0; i < text.size(); ++i) PutAt(x + int(i), y, uint8_t(text[i]), attr);
-}
-
-void Bar(int y, const std::string& text) {
-  WriteAt(1, y, std::string(80, ' '), kBarAttr);
-  WriteAt(2, y, text, kBarAttr);
-}
-
-// Double frame, title centred in the top line.
-void DrawFrame() {
-  for (int x = kLeft + 1; x < kRight; ++x) {
-    PutAt(x, kTop, 0xCD, kFrameAttr);
-    PutAt(x, kBottom, 0xCD, kFrameAttr);
-  }
-  for (int y = kTop + 1; y < kBottom; ++y) {
-    PutAt(kLeft, y, 0xBA, kFrameAttr);
-    PutAt(kRight, y, 0xBA, kFrameAttr);
-  }
-  PutAt(kLeft, kTop, 0xC9, kFrameAttr);
-  PutAt(kRight, kTop, 0xBB, kFrameAttr);
-  PutAt(kLeft, kBottom, 0xC8, kFrameAttr);
-  PutAt(kRight, kBottom, 0xBC, kFrameAttr);
+void OpenKeyWindow(WindowRec& window) {
+  ColorRoles[RoleFrames] = kFrameAttr;
+  WindowFrameDouble = true;
+  OpenWindow(kLeft, kTop, kRight, kBottom, window);
   const std::string title = " Toetsen ";
-  WriteAt((kLeft + kRight - int(title.size())) / 2 + 1, kTop, title, kFrameAttr);
+  TextAttr = kFrameAttr;
+  WriteAt(title, (window.X1 + window.X2 + 1 - int(title.size())) / 2 + 1, window.Y1);
+  Window(kLeft, kTop, kRight, kBottom);
+  TextAttr = kInnerAttr;
+  ClrScr();
 }
 
 uint8_t LastBiosScan() {
@@ -75,17 +63,14 @@ void ShowKey(uint8_t ch, uint8_t code, uint8_t scan) {
 }  // namespace
 
 int main() {
-  VideoInit();
-  BiosReset();
+  InitScreen();
   KeyboardInit();
-  TextAttr = 0x07;
-  ClrScr();
+  ColorStandard();
+  ScrollUp(1, 1, 80, ScreenRows, 0);
   Bar(1, "Scherm en toetsen");
-  Bar(VideoRows(), "Druk op toetsen; Esc stopt.");
-  DrawFrame();
-  Window(kLeft + 1, kTop + 1, kRight - 1, kBottom - 1);
-  TextAttr = kInnerAttr;
-  ClrScr();
+  Bar(ScreenRows, "Druk op toetsen; Esc stopt.");
+  WindowRec window;
+  OpenKeyWindow(window);
   for (;;) {
     uint8_t ch = ReadKey();
     uint8_t code = ch == 0 ? ReadKey() : 0;
