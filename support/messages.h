@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/screen.h"
+
 namespace fc {
 
 // Hook variables are plain procedure pointers with EmptyProc as default.
@@ -29,6 +31,9 @@ inline std::string MessageText;      // up to 255; also a scratch text
 inline uint8_t MessageX = 3;         // column of the next window
 inline uint8_t MessageY = 2;         // row; either one 0: at the cursor
 inline bool DefaultAnswer = false;   // start and Esc/F1 answer of AskYesNo
+inline WindowRec MessageWindow;      // starts as the cell (80, last row)
+inline bool MessagesToStderr = false;  // each message also a line on stderr;
+                                       // InitMessages: when there is no terminal
 
 // Start-up of the message and error units: installs ErrorExitProc in the exit
 // chain and resets the globals above and those of support/ioerrors.h.
