@@ -56,6 +56,10 @@ tm send-keys -l 'é';  wait_for "teken 82  code 00  scan 00  é"
 tm send-keys -l 'a';  wait_for "teken 61  code 00  scan 1E  a"
 tm send-keys C-Left;  wait_for "teken 00  code 73  scan 73"
 tm send-keys BSpace;  wait_for "teken 08  code 00  scan 0E"
+# Raw mode: Ctrl-C, Ctrl-S and Ctrl-Z are keys, not signals or flow control.
+tm send-keys C-c;     wait_for "teken 03  code 00  scan 2E  ^C"
+tm send-keys C-s;     wait_for "teken 13  code 00  scan 1F  ^S"
+tm send-keys C-z;     wait_for "teken 1A  code 00  scan 2C  ^Z"
 tm send-keys Escape
 for _ in $(seq 50); do
   [ -s "$work/rc" ] && break
