@@ -36,9 +36,9 @@ KeyboardState K;
 // The screen is drawn before every wait for a key and every poll.
 void Flush() { VideoFlush(); }
 
-// Waits for input on the terminal, or for the terminal's wake-up after a
-// resize or Ctrl-Z and fg, which the next flush handles.
-void WaitForTerminal() {
+// Waits for input, or for the terminal's wake-up after a resize or Ctrl-Z
+// and fg, which the next flush handles.
+void WaitForInput() {
   pollfd p[2] = {{K.fd, POLLIN, 0}, {TerminalWakeFd(), POLLIN, 0}};
   poll(p, 2, -1);
 }
@@ -111,14 +111,10 @@ Key NextKey() {
     return K.peek;
   }
   Key k;
-  if (K.source == Source::Stream) {
-    if (DecodeKey(K.bytes, -1, k, true)) return k;
-    return EndedRead();
-  }
   while (!K.ended) {
-    if (DecodeKey(K.bytes, 0, k, false)) return k;
+    if (DecodeKey(K.bytes, 0, k, Plain())) return k;
     if (K.ended) break;
-    WaitForTerminal();
+    WaitForInput();
     TerminalCheckWake();  // drained here too, so a wake-up never spins
     Flush();
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -177,6 +178,21 @@ TEST_F(KeyboardTest, InputEndsWhileBlocked) {
   EXPECT_EQ(ReadKey(), 'x');
   EXPECT_EQ(ReadKey(), 27);
   EXPECT_TRUE(KeyInputEnded());
+}
+
+// Standard input left non-blocking by the parent: a blocking read still
+// waits for the key instead of taking "no byte now" for the end.
+TEST_F(KeyboardTest, NonBlockingInputStillWaits) {
+  Pipe p;
+  fcntl(p.fd[0], F_SETFL, fcntl(p.fd[0], F_GETFL) | O_NONBLOCK);
+  UseKeyStream(p.fd[0]);
+  std::thread late([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    p.Write("q");
+  });
+  EXPECT_EQ(ReadKey(), 'q');
+  late.join();
+  EXPECT_FALSE(KeyInputEnded());
 }
 
 // The terminal path over a pipe, in real time: an Esc on its own is the Esc
