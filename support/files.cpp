@@ -3,11 +3,14 @@
 #include <random>
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/doserror.h"
 #include "platform/dosfiles.h"
+#include "platform/dosshell.h"
 #include "platform/drives.h"
 #include "support/ioerrors.h"
 #include "support/messages.h"
+#include "support/screen.h"
 #include "support/strings.h"
 
 namespace fc {
@@ -25,9 +28,7 @@ const std::string createText = "Cre\x89" "er ";
 
 // The short tone and pause of a silent retry after a sharing conflict.
 void SharingPause(unsigned hz) {
-  Sound(hz);
-  Delay(15);
-  NoSound();
+  Beep(hz, 15);
   Delay(180);
 }
 
@@ -440,6 +441,26 @@ bool ReplaceFile(const std::string& oldName, const std::string& newName) {
   std::string target = DirPart(oldName) + NamePart(newName);
   return Checked("Hernoem " + oldName + " naar " + NamePart(newName),
                  [&] { return DosReplace(oldName, target); });
+}
+
+void ShellToDos(std::vector<uint8_t>& screenBuffer, const std::string& programName) {
+  ScreenState saved;
+  SaveScreenState(saved);
+  SaveRect(screenBuffer, 1, 1, 80, ScreenRows);
+  RestoreScreenState(StartupScreen);
+  ClrScr();
+  ColorHighlight();
+  std::string banner = "Typ EXIT om terug te keren naar " + CutTo(programName, 30) + ".";
+  ConWrite(banner);
+  ConWriteLn();
+  RestoreScreenState(StartupScreen);
+  std::string program = ShellProgram();
+  uint8_t code;
+  do {
+    code = DosShell(program, banner);
+  } while (!CheckIO(code, program));
+  RestoreRect(screenBuffer, 1, 1, 80, ScreenRows);
+  RestoreScreenState(saved);
 }
 
 }  // namespace fc

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <functional>
+#include <string>
+
+#include "platform/dosfiles.h"
 
 namespace fc::test {
 
@@ -46,5 +49,19 @@ struct ChildHolder {
   ChildHolder(const ChildHolder&) = delete;
   ChildHolder& operator=(const ChildHolder&) = delete;
 };
+
+// Child actions: hold a file open, or open it and lock a range.
+inline std::function<bool()> HoldOpen(std::string path, uint8_t mode) {
+  return [=] {
+    uint16_t h;
+    return DosOpen(path, mode, h) == 0;
+  };
+}
+inline std::function<bool()> HoldLock(std::string path, uint32_t start, uint32_t length) {
+  return [=] {
+    uint16_t h;
+    return DosOpen(path, dosReadWrite | dosDenyNone, h) == 0 && DosLock(h, start, length) == 0;
+  };
+}
 
 }  // namespace fc::test

@@ -38,10 +38,7 @@ struct DosFilesTest : ::testing::Test {
 // While another process holds a file open, DOS refused to erase, rename or
 // recreate it, and an exclusive open of it.
 TEST_F(DosFilesTest, FileHeldByAnotherProcessIsProtected) {
-  test::ChildHolder child([] {
-    uint16_t h;
-    return DosOpen("D:\\DATA.DBF", dosReadWrite | dosDenyNone, h) == 0;
-  });
+  test::ChildHolder child(test::HoldOpen("D:\\DATA.DBF", dosReadWrite | dosDenyNone));
   ASSERT_TRUE(child.ready);
   EXPECT_TRUE(DosFileHeld("D:\\DATA.DBF"));
   EXPECT_FALSE(DosFileHeld("D:\\OTHER.DBF"));
@@ -95,10 +92,7 @@ TEST_F(DosFilesTest, SharingModesRefuseWhatTheHolderDenies) {
 // Byte-range locks of another process refuse locks and transfers over their
 // range, not beside it.
 TEST_F(DosFilesTest, LockOfAnotherProcessRefusesTheRange) {
-  test::ChildHolder child([] {
-    uint16_t h;
-    return DosOpen("D:\\DATA.DBF", dosReadWrite | dosDenyNone, h) == 0 && DosLock(h, 10, 5) == 0;
-  });
+  test::ChildHolder child(test::HoldLock("D:\\DATA.DBF", 10, 5));
   ASSERT_TRUE(child.ready);
   uint16_t h = Open("D:\\DATA.DBF");
   char buf[20];

@@ -1,0 +1,423 @@
+#include "support/files.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/doserror.h"
+#include "platform/dosfiles.h"
+#include "platform/drives.h"
+#include "support/ioerrors.h"
+#include "support/messages.h"
+#include "support/screen.h"
+#include "tests/common/keyscript.h"
+#include "tests/common/tempdir.h"
+#include "tests/platform/child_holder.h"
+#include "tests/support/message_fixture.h"
+
+namespace fc {
+namespace {
+
+std::string ReadAll(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool Exists(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0;
+}
+
+struct FilesTest : ::testing::Test {
+  test::TempDir tmp;
+  void SetUp() override {
+    test::StartMessageTest();
+    ResetDosFiles();
+    mkdir(tmp.File("data").c_str(), 0777);
+    std::ofstream(tmp.File("data/kaart.dbf")) << std::string(1000, 'k');
+    InitDrives("A=" + tmp.path + "/data;D=" + tmp.path, tmp.path);
+  }
+  void TearDown() override {
+    ResetDosFiles();
+    ShowErrors = true;
+    UseRealClock();
+  }
+  int TonesOf(unsigned hz) {
+    int n = 0;
+    for (const ToneEntry& t : ToneLog()) n += t.hz == hz;
+    return n;
+  }
+};
+
+TEST_F(FilesTest, ExpandPathMakesFullUpperCasePaths) {
+  ASSERT_EQ(DosChDir("D:\\DATA"), 0);
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"a:x\\..\\y", "A:\\Y"},  // drive A stands in its root
+      {"D:\\DATA\\", "D:\\DATA\\*.*"},
+      {"", "D:\\DATA\\*.*"},
+      {" kaart . dbf ", "D:\\DATA\\KAART.DBF"},
+      {"..", "D:\\*.*"},
+      {"..\\..\\..\\x.dbf", "D:\\X.DBF"},  // the root is its own parent
+      {"d:/data/sub/../x", "D:\\DATA\\X"},
+      {"\\X.DBF", "D:\\X.DBF"},
+      {".\\A\\.\\B", "D:\\DATA\\A\\B"},
+      {"D:.", "D:\\DATA\\*.*"},
+      {"A:.", "A:\\*.*"},
+      {"NET:\\X", "NET:\\X"},  // a longer prefix is taken as the directory
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExpandPath(c.in), c.out) << c.in;
+}
+
+TEST_F(FilesTest, OverLongPathIsRefusedNotCut) {
+  std::string dir = "D:\\" + std::string(70, 'X') + "\\";
+  std::string full = ExpandPath(dir + "KAART.DBF");
+  EXPECT_EQ(full.size(), dir.size() + 9) << "not cut to 80";
+  // The first 80 characters name an existing file: it must not be opened.
+  std::ofstream(tmp.File(std::string(77, 'x'))) << "other";
+  std::string longName = "D:\\" + std::string(77, 'X') + "\\A.DBF";
+  ShowErrors = false;
+  FileRecord f;
+  EXPECT_FALSE(OpenShared(f, longName, 1));
+  EXPECT_EQ(IOCode, dosPathNotFound);
+  EXPECT_FALSE(CreateFile(f, longName, 1));
+  EXPECT_EQ(IOCode, dosPathNotFound);
+}
+
+TEST(FileNames, DirPartAndNamePart) {
+  struct Case {
+    const char* path;
+    const char* dir;
+    const char* name;
+  } cases[] = {
+      {"D:\\DATA\\A.DEF", "D:\\DATA\\", "A.DEF"},
+      {"D: \\DATA\\ A.DEF", "D:\\DATA\\", "A.DEF"},
+      {"A.DEF", "", "A.DEF"},
+      {"D:A.DEF", "D:", "A.DEF"},
+      {"D:/X/Y.Z", "D:/X/", "Y.Z"},
+      {"D:\\DATA\\", "D:\\DATA\\", ""},
+      {"C:\\X\\ABCDEFGH.IJK", "C:\\X\\", "ABCDEFGH.IJK"},
+      // no separator among the last 12 characters
+      {"C:\\X\\ABCDEFGHIJKLM", "C:\\X\\A", "BCDEFGHIJKLM"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DirPart(c.path), c.dir) << c.path;
+    EXPECT_EQ(NamePart(c.path), c.name) << c.path;
+  }
+}
+
+TEST(FileNames, ChangeExt) {
+  struct Case {
+    const char* name;
+    const char* ext;
+    const char* out;
+  } cases[] = {
+      {"NAME", "DEF", "NAME.DEF"},
+      {"NAME.TXT", "DEF", "NAME.TXT"},
+      {"NAME.TXT", ".DEF", "NAME.DEF"},
+      {"NAME", ".DEF", "NAME.DEF"},
+      {"..\\X", "DEF", "..\\X.DEF"},  // the dots of ".." are no extension
+      {"D:\\A.1\\X", "DEF", "D:\\A.1\\X.DEF"},  // a dot before the last "\" neither
+      {"D:\\A.1\\X", ".DBT", "D:\\A.1\\X.DBT"},
+      {" NAME.TX ", "DEFAULT", "NAME.TX"},
+      {"NAME", "DEFAULT", "NAME.DEF"},
+      {"NAME.DBF", ".NDX", "NAME.NDX"},
+      {"NA ME", "DEF", "NAME.DEF"},
+      {"NAME.LONG", ".DEF", "NAME.LONG.DEF"},  // ".LONG" is beyond the last four
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChangeExt(c.name, c.ext), c.out) << c.name << " " << c.ext;
+}
+
+TEST(FileNames, ShortPathAndSetBackslash) {
+  struct Case {
+    const char* path;
+    int width;
+    const char* out;
+  } cases[] = {
+      {"D:\\VERYLONGDIRECTORY\\FILE.TXT", 15, "D:\\...\\FILE.TXT"},
+      {"D:\\VERYLONGDIRECTORY\\FILE.TXT", 80, "D:\\VERYLONGDIRECTORY\\FILE.TXT"},
+      {"D:\\A\\BB\\CC\\FILE.TXT", 18, "D:\\...\\CC\\FILE.TXT"},
+      {"D:\\A\\BB\\CC\\FILE.TXT", 17, "D:\\...\\FILE.TXT"},
+      {"D:\\VERYLONGDIRECTORY\\FILE.TXT", 10, "D:\\...T"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShortPath(c.path, c.width), c.out) << c.path << " " << c.width;
+    EXPECT_LE(ShortPath(c.path, c.width).size(), size_t(c.width));
+  }
+  EXPECT_EQ(SetBackslash("D:\\DATA", true), "D:\\DATA\\");
+  EXPECT_EQ(SetBackslash("D:\\DATA\\", true), "D:\\DATA\\");
+  EXPECT_EQ(SetBackslash("", true), "\\");
+  EXPECT_EQ(SetBackslash("D:\\DATA\\", false), "D:\\DATA");
+  EXPECT_EQ(SetBackslash("D:\\DATA", false), "D:\\DATA");
+}
+
+TEST_F(FilesTest, ReadBlockAtPositionsAndAtTheEnd) {
+  FileRecord f;
+  ASSERT_TRUE(CreateFile(f, "D:\\BLOK.DAT", 0));
+  EXPECT_EQ(f.recSize, 128);
+  char rec[128];
+  for (char c : {'a', 'b', 'c'}) {
+    memset(rec, c, sizeof rec);
+    EXPECT_EQ(WriteBlock(f, -1, 1, rec), 1);  // at the current position
+  }
+  EXPECT_EQ(ReadAll(tmp.File("BLOK.DAT")).size(), 384u);
+  EXPECT_EQ(ReadBlock(f, 1, 1, rec), 1);
+  EXPECT_EQ(rec[0], 'b');
+  EXPECT_EQ(ReadBlock(f, -1, 1, rec), 1);  // -1 reads on
+  EXPECT_EQ(rec[0], 'c');
+  EXPECT_EQ(ReadBlock(f, 0, 1, rec), 1);  // 0 rewinds
+  EXPECT_EQ(rec[0], 'a');
+  char two[256];
+  EXPECT_EQ(ReadBlock(f, 2, 2, two), 1) << "one record left";
+  ShowErrors = false;
+  EXPECT_EQ(ReadBlock(f, 3, 1, rec), 0) << "reading at the end is a failure";
+  EXPECT_TRUE(IOFailed);
+  EXPECT_EQ(IOCode, 100);
+  ShowErrors = true;
+  EXPECT_TRUE(CloseFile(f));
+  ShowErrors = false;
+  EXPECT_EQ(ReadBlock(f, 0, 1, rec), 0);
+  EXPECT_EQ(IOCode, 103) << "closed record";
+}
+
+TEST_F(FilesTest, WriteThatComesShortIsError101) {
+  setenv("FC_DEVICES", "LPT1=/dev/full", 1);
+  FileRecord f;
+  bool created = CreateFile(f, "LPT1", 1);
+  unsetenv("FC_DEVICES");
+  ASSERT_TRUE(created);
+  ShowErrors = false;
+  EXPECT_EQ(WriteBlock(f, -1, 4, "abcd"), 0);
+  EXPECT_EQ(IOCode, dosDiskFull);
+  EXPECT_TRUE(IOFailed);
+}
+
+// A range that another station holds is tried three times, with a short tone
+// and a 180 ms pause between the tries, and then reported as error 5.
+TEST_F(FilesTest, BlockInLockedRangeIsTriedThreeTimes) {
+  test::ChildHolder child(test::HoldLock("A:\\KAART.DBF", 100, 50));
+  ASSERT_TRUE(child.ready);
+  FileRecord f;
+  ASSERT_TRUE(OpenShared(f, "A:\\KAART.DBF", 10));
+  char buf[20];
+  ShowErrors = false;
+  uint64_t before = VirtualMillis();
+  EXPECT_EQ(ReadBlock(f, 11, 2, buf), 0);
+  EXPECT_EQ(IOCode, dosAccessDenied);
+  EXPECT_EQ(TonesOf(150), 2);
+  EXPECT_EQ(VirtualMillis() - before, 2u * (15 + 180));
+  EXPECT_EQ(WriteBlock(f, 14, 1, "0123456789"), 0);
+  EXPECT_EQ(TonesOf(150), 4);
+  EXPECT_EQ(ReadBlock(f, 15, 1, buf), 1) << "beside the lock";
+  child.Release();
+  EXPECT_EQ(ReadBlock(f, 11, 2, buf), 2);
+}
+
+TEST_F(FilesTest, LockToTheEndCoversTheRestOfTheFile) {
+  FileRecord f;
+  ASSERT_TRUE(OpenShared(f, "A:\\KAART.DBF", 1));
+  uint16_t other = 0;
+  ASSERT_EQ(DosOpen("A:\\KAART.DBF", dosReadWrite | dosDenyNone, other), 0);
+  ASSERT_TRUE(LockRegion(f, 4, 0));  // 996 bytes
+  EXPECT_EQ(DosLock(other, 3, 1), 0);
+  EXPECT_EQ(DosLock(other, 4, 1), dosLockViolation);
+  EXPECT_EQ(DosLock(other, 999, 1), dosLockViolation);
+  EXPECT_EQ(DosLock(other, 1000, 1), 0);
+  // The file grows; the unlock still frees exactly what was locked.
+  char more[500] = {};
+  ASSERT_EQ(WriteBlock(f, 1100, 500, more), 500);
+  UnlockRegion(f, 4, 0);
+  EXPECT_EQ(DosLock(other, 4, 996), 0);
+  // At or past the end at least one byte is locked; length 0 never reaches
+  // the host.
+  ASSERT_TRUE(LockRegion(f, 2000, -1));
+  EXPECT_EQ(DosLock(other, 2000, 1), dosLockViolation);
+  ASSERT_TRUE(LockRegion(f, 1500, 0));  // the last 100 bytes
+  EXPECT_EQ(DosLock(other, 1599, 1), dosLockViolation);
+  UnlockRegion(f, 1500, 0);
+  EXPECT_EQ(DosLock(other, 1500, 100), 0);
+  ASSERT_TRUE(LockRegion(f, 3000, 20));
+  EXPECT_EQ(DosLock(other, 3019, 1), dosLockViolation);
+  UnlockRegion(f, 3000, 20);
+  EXPECT_EQ(DosLock(other, 3000, 20), 0);
+}
+
+// Another station's lock: five silent retries with a 300 Hz tone, then the
+// Opnieuw/Afbreken question (128); Opnieuw asks again at once.
+TEST_F(FilesTest, HeldLockRetriesThenAsks) {
+  test::ChildHolder child(test::HoldLock("A:\\KAART.DBF", 0, 10));
+  ASSERT_TRUE(child.ready);
+  FileRecord f;
+  ASSERT_TRUE(OpenShared(f, "A:\\KAART.DBF", 1));
+  ShowErrors = false;  // the question comes all the same
+  AddKeys("OA");
+  uint64_t before = VirtualMillis();
+  EXPECT_FALSE(LockRegion(f, 5, 1));
+  EXPECT_EQ(KeysLeft(), 0) << "asked twice";
+  EXPECT_TRUE(IOFailed);
+  EXPECT_EQ(TonesOf(300), 5);
+  for (const ToneEntry& t : ToneLog())
+    if (t.hz == 300) {
+      EXPECT_EQ(t.ms, 15u);
+    }
+  EXPECT_GE(VirtualMillis() - before, 5u * (15 + 180));
+  EXPECT_TRUE(LockRegion(f, 10, 5)) << "beside the held range";
+}
+
+TEST_F(FilesTest, FileHeldByAnotherProcess) {
+  test::ChildHolder child(test::HoldOpen("A:\\KAART.DBF", dosRead | dosDenyNone));
+  ASSERT_TRUE(child.ready);
+  EXPECT_TRUE(FileInUse("A:\\KAART.DBF"));
+  EXPECT_TRUE(FileCanOpen("A:\\KAART.DBF"));
+  ShowErrors = false;
+  FileRecord f;
+  EXPECT_FALSE(EraseFile("A:\\KAART.DBF"));
+  EXPECT_EQ(IOCode, dosAccessDenied);
+  EXPECT_FALSE(RenameFile("A:\\KAART.DBF", "NIEUW.DBF"));
+  EXPECT_EQ(IOCode, dosAccessDenied);
+  EXPECT_FALSE(CreateFile(f, "A:\\KAART.DBF", 1));
+  EXPECT_EQ(IOCode, dosAccessDenied);
+  std::ofstream(tmp.File("data/oud.dbf")) << "oud";
+  EXPECT_FALSE(ReplaceFile("A:\\OUD.DBF", "KAART.DBF"));
+  EXPECT_EQ(IOCode, dosAccessDenied);
+  EXPECT_EQ(ReadAll(tmp.File("data/kaart.dbf")).size(), 1000u);
+  child.Release();
+  EXPECT_FALSE(FileInUse("A:\\KAART.DBF"));
+  EXPECT_FALSE(FileInUse("A:\\GEEN.DBF")) << "a missing file is not in use";
+  EXPECT_TRUE(ReplaceFile("A:\\OUD.DBF", "KAART.DBF"));
+  EXPECT_EQ(ReadAll(tmp.File("data/kaart.dbf")), "oud");
+  EXPECT_FALSE(Exists(tmp.File("data/oud.dbf")));
+}
+
+TEST_F(FilesTest, RenameStaysInTheOldDirectoryAndNeverReplaces) {
+  std::ofstream(tmp.File("data/A.DEF")) << "a";
+  ASSERT_TRUE(RenameFile("D:\\DATA\\A.DEF", "B.DEB"));
+  EXPECT_EQ(ReadAll(tmp.File("data/B.DEB")), "a");
+  ASSERT_TRUE(RenameFile("D:\\DATA\\B.DEB", "C:\\ELSEWHERE\\C.DEF"));  // name part only
+  EXPECT_EQ(ReadAll(tmp.File("data/C.DEF")), "a");
+  ShowErrors = false;
+  EXPECT_FALSE(RenameFile("D:\\DATA\\C.DEF", "KAART.DBF"));
+  EXPECT_EQ(IOCode, dosAccessDenied);
+  EXPECT_EQ(ReadAll(tmp.File("data/kaart.dbf")).size(), 1000u);
+  EXPECT_FALSE(EraseFile("D:\\DATA\\GEEN.DBF"));
+  EXPECT_EQ(IOCode, dosFileNotFound);
+}
+
+TEST_F(FilesTest, CreateAsksBeforeReplacing) {
+  std::ofstream(tmp.File("PRN")) << "kept";
+  TextFile t;
+  AddKeys("N");
+  EXPECT_FALSE(CreateText(t, "PRN")) << "PRN is an ordinary name";
+  EXPECT_EQ(ReadAll(tmp.File("PRN")), "kept");
+  AddKeys("J");
+  ASSERT_TRUE(CreateText(t, "PRN"));
+  EXPECT_TRUE(WriteTextStr(t, "Regel"));
+  EXPECT_TRUE(WriteTextLine(t, " 1"));
+  EXPECT_TRUE(WriteTextLine(t, ""));
+  EXPECT_TRUE(CloseText(t));
+  EXPECT_EQ(ReadAll(tmp.File("PRN")), "Regel 1\r\n\r\n");
+  EXPECT_EQ(FileNameOf(t), "PRN");
+  ASSERT_TRUE(CreateText(t, "nul")) << "devices are opened without a question";
+  EXPECT_TRUE(WriteTextLine(t, "weg"));
+  EXPECT_TRUE(CloseText(t));
+  EXPECT_FALSE(Exists(tmp.File("NUL")));
+  FileRecord f;
+  AddKeys("N");
+  EXPECT_FALSE(CreateFileAsk(f, "D:\\DATA\\KAART.DBF", 1));
+  EXPECT_EQ(ReadAll(tmp.File("data/kaart.dbf")).size(), 1000u);
+  AddKeys("J");
+  ASSERT_TRUE(CreateFileAsk(f, "D:\\DATA\\KAART.DBF", 1));
+  EXPECT_EQ(ReadAll(tmp.File("data/kaart.dbf")), "");
+  ASSERT_TRUE(CreateFileAsk(f, "D:\\NIEUW.DBF", 1)) << "a new file without question";
+  EXPECT_EQ(KeysLeft(), 0);
+}
+
+TEST_F(FilesTest, FlushCommitsAndKeepsTheFileOpen) {
+  static int syncs = 0;
+  syncs = 0;
+  HostFsync = [](int) {
+    ++syncs;
+    return 0;
+  };
+  FileRecord f;
+  ASSERT_TRUE(OpenShared(f, "A:\\KAART.DBF", 1));
+  int handles = DosOpenHandles();
+  EXPECT_TRUE(FlushFile(f));
+  EXPECT_EQ(syncs, 1);
+  EXPECT_EQ(DosOpenHandles(), handles) << "the duplicate is closed again";
+  EXPECT_EQ(WriteBlock(f, 0, 1, "x"), 1);
+  EXPECT_EQ(f.mode, fmInOut);
+}
+
+TEST_F(FilesTest, ProbesAreSilent) {
+  // Messages stay on: any error shown would need a key the script lacks.
+  EXPECT_TRUE(FileExists("D:\\DATA\\KAART.DBF"));
+  EXPECT_TRUE(FileExists("d:\\data\\k*.dbf"));
+  EXPECT_FALSE(FileExists("D:\\DATA"));  // directories are not files
+  EXPECT_FALSE(FileExists(""));
+  EXPECT_FALSE(FileExists("D:\\GEEN\\X.DBF"));
+  EXPECT_TRUE(ShowErrors);
+  EXPECT_EQ(FileSizeOf("A:\\KAART.DBF"), 1000u);
+  EXPECT_EQ(FileSizeOf("A:\\GEEN.DBF"), 0u);
+  EXPECT_FALSE(FileCanOpen("A:\\GEEN.DBF"));
+  EXPECT_FALSE(FileInUse("A:\\KAART.DBF"));
+  EXPECT_TRUE(DirExists("D:\\DATA\\"));
+  EXPECT_TRUE(DirExists("A:\\"));
+  EXPECT_FALSE(DirExists("D:\\DATA\\KAART.DBF"));
+  EXPECT_FALSE(DirExists("D:\\GEEN"));
+  EXPECT_EQ(DosOpenHandles(), 0);
+  std::string dir;
+  DosGetCurDir(0, dir);
+  EXPECT_EQ(dir, "D:\\") << "current directory kept";
+  DosGetCurDir(1, dir);
+  EXPECT_EQ(dir, "A:\\") << "and that of the drive tested";
+}
+
+TEST_F(FilesTest, WriteRightsProbeNeverTouchesExistingFiles) {
+  // Every probe name but one is taken by a file of somebody else.
+  for (int n = 0; n < 999; ++n)
+    if (n != 500) std::ofstream(tmp.File("data/TESTRGHT." + std::to_string(n))) << "van een ander";
+  EXPECT_TRUE(CanWriteDir("D:\\DATA\\"));
+  EXPECT_FALSE(Exists(tmp.File("data/TESTRGHT.500"))) << "the probe is erased again";
+  EXPECT_EQ(ReadAll(tmp.File("data/TESTRGHT.0")), "van een ander");
+  EXPECT_EQ(ReadAll(tmp.File("data/TESTRGHT.998")), "van een ander");
+  EXPECT_TRUE(CanWriteDir("D:\\KAART.DBF")) << "the directory part of the path";
+  EXPECT_FALSE(CanWriteDir("D:\\GEEN\\"));
+  EXPECT_TRUE(ShowErrors);
+  EXPECT_EQ(DosOpenHandles(), 0);
+}
+
+TEST_F(FilesTest, ShellRunsTheInterpreterAndPutsTheScreenBack) {
+  const char* had = getenv("COMSPEC");
+  std::string old = had ? had : "";
+  std::string script = tmp.File("shell.sh");
+  std::ofstream(script) << "#!/bin/sh\necho ran > \"" << tmp.File("ran") << "\"\n";
+  chmod(script.c_str(), 0755);
+  setenv("COMSPEC", script.c_str(), 1);
+  WriteAt("Kaartenbak", 5, 3);
+  uint8_t attr = TextAttr = 0x1E;
+  std::vector<uint8_t> buffer;
+  ShellToDos(buffer, "FCDESIGN");
+  EXPECT_EQ(ReadAll(tmp.File("ran")), "ran\n");
+  EXPECT_EQ(buffer.size(), 80u * 25 * 2);
+  EXPECT_TRUE(test::OnScreen("Kaartenbak"));
+  EXPECT_FALSE(test::OnScreen("Typ EXIT"));
+  EXPECT_EQ(TextAttr, attr);
+  // An interpreter that cannot be started is reported with its name.
+  setenv("COMSPEC", tmp.File("geen").c_str(), 1);
+  AddKeys(" ");
+  ShellToDos(buffer, "FCDESIGN");
+  EXPECT_TRUE(IOFailed);
+  EXPECT_EQ(KeysLeft(), 0) << "the error waited for a key";
+  EXPECT_TRUE(test::OnScreen("Kaartenbak"));
+  if (had) setenv("COMSPEC", old.c_str(), 1);
+  else unsetenv("COMSPEC");
+}
+
+}  // namespace
+}  // namespace fc
