@@ -7,6 +7,7 @@
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
 #include "support/screen.h"
@@ -60,9 +61,7 @@ void ShowKey(uint8_t ch, uint8_t code, uint8_t scan) {
   ConWriteLn(std::string(line) + Shown(ch));
 }
 
-}  // namespace
-
-int main() {
+void MainBlock() {
   InitScreen();
   KeyboardInit();
   ColorStandard();
@@ -81,5 +80,8 @@ int main() {
   bool onTerminal = TerminalActive();
   TerminalRestore();
   if (!onTerminal) std::fputs(ScreenDumpText().c_str(), stdout);
-  return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return fc::RunProgram(argc, argv, MainBlock); }
