@@ -1,0 +1,74 @@
+#pragma once
+// The page cache of the index unit: one set of slots shared by every open
+// index file, used least recently used first. Slots belong to an open file's
+// identity (IdxFile::id), never to the address of its record. Dirty pages are
+// packed to their file's key length when they are written back.
+#include <cstdint>
+
+#include "storage/index.h"
+
+namespace fc {
+
+constexpr int IdxClassicCacheSlots = 15;
+// Slots reserved by IdxUnitInit. More than the classic 15 keeps the upper
+// levels of large trees in memory; the bytes written are the same either way
+// (pages get their record numbers from the free chain and the file's end, not
+// from the cache).
+constexpr int IdxDefaultCacheSlots = 4096;
+inline int IdxCacheSlots = IdxDefaultCacheSlots;
+
+// Bytes the cache reserves for this many slots.
+int64_t IdxCacheBytes(int slots);
+// Sets up an empty cache of `slots` slots (memory is taken as slots are used).
+void IdxCacheSetup(int slots);
+
+// Gives an open file its identity in the cache; 0 when none is left.
+uint32_t IdxCacheRegister(const FileRecord& file, int keyLength);
+void IdxCacheUnregister(uint32_t id);
+
+// Slot of page `rec` of the file, read from disk on a miss; -1 on failure
+// (IdxOk false; a page that fails its checks also reports error 1004).
+int IdxGetSlot(IdxFile& f, int32_t rec);
+// A new empty page from the free chain or the end of the file; -1 on failure.
+int IdxNewSlot(IdxFile& f, int32_t& rec);
+// Puts the record at the head of the free chain and empties its slot.
+void IdxFreePage(IdxFile& f, int32_t rec);
+IdxPage& IdxSlotPage(int slot);
+// Marks the slot's page changed, but only while IdxOk holds.
+void IdxMarkDirty(int slot);
+// A pinned slot is never taken for another page.
+void IdxPin(int slot);
+void IdxUnpin(int slot);
+
+// Writes the file's dirty pages and empties its slots; false on a write error.
+bool IdxCacheFlush(IdxFile& f);
+// Empties the file's slots without writing.
+void IdxCacheDrop(uint32_t id);
+
+// Page records on disk.
+void IdxPackPage(const IdxPage& page, int keyLength, uint8_t* rec);
+// Unpacks and checks a page record: count at most 10, key lengths within the
+// key length, children 0 or other records inside the file.
+bool IdxUnpackPage(const uint8_t* rec, int keyLength, int32_t self, int32_t recordCount,
+                   IdxPage& page);
+
+// Shows a unit error (1002, 1004) and sets IdxOk false; kept in IdxErrorCode.
+void IdxUnitError(int code);
+
+// Slots in use, for tests.
+int IdxCacheUsed();
+
+// Keeps a slot pinned for as long as the guard lives.
+struct IdxPinGuard {
+  int slot;
+  explicit IdxPinGuard(int s) : slot(s) {
+    if (slot >= 0) IdxPin(slot);
+  }
+  ~IdxPinGuard() {
+    if (slot >= 0) IdxUnpin(slot);
+  }
+  IdxPinGuard(const IdxPinGuard&) = delete;
+  IdxPinGuard& operator=(const IdxPinGuard&) = delete;
+};
+
+}  // namespace fc

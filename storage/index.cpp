@@ -1,0 +1,907 @@
+#include "storage/index.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/memory.h"
+#include "platform/process.h"
+#include "storage/idxcache.h"
+#include "support/ioerrors.h"
+#include "support/keys.h"
+#include "support/messages.h"
+#include "support/screen.h"
+#include "support/strings.h"
+
+namespace fc {
+
+namespace {
+
+// IdxKey cut to the file's key length, as the pages hold it.
+struct SearchKey {
+  char key[IdxMaxKeyLen] = {};
+  int len = 0;
+};
+
+SearchKey MakeKey(const std::string& s, int keyLength) {
+  SearchKey k;
+  k.len = static_cast<int>(std::min<size_t>(s.size(), static_cast<size_t>(keyLength)));
+  std::memcpy(k.key, s.data(), static_cast<size_t>(k.len));
+  return k;
+}
+
+IdxItem MakeItem(const SearchKey& k, int32_t ref) {
+  IdxItem it;
+  it.ref = ref;
+  it.child = 0;
+  it.len = static_cast<uint8_t>(k.len);
+  std::memcpy(it.key, k.key, static_cast<size_t>(k.len));
+  return it;
+}
+
+int CompareItem(const SearchKey& k, int32_t ref, const IdxItem& it, bool duplicates) {
+  return IdxCompare(k.key, k.len, ref, it.key, it.len, it.ref, duplicates);
+}
+
+bool SameKey(const SearchKey& k, const std::string& s) {
+  return IdxCompare(k.key, k.len, 0, s.data(), static_cast<int>(s.size()), 0, false) == 0;
+}
+
+void TakeItem(const IdxItem& it) {
+  IdxKey.assign(it.key, it.len);
+  IdxDataRef = it.ref;
+}
+
+int32_t ChildOf(const IdxPage& pg, int index) {
+  return index <= 0 ? pg.left : pg.items[std::min<int>(index, pg.count)].child;
+}
+
+// Binary search of a page: found, or R = the item whose child holds the key.
+struct Hit {
+  bool found = false;
+  int k = 0;
+  int r = 0;
+};
+
+Hit SearchPage(const IdxPage& pg, const SearchKey& key, int32_t ref, bool duplicates) {
+  Hit h;
+  int l = 1, r = pg.count;
+  while (l <= r) {
+    int k = (l + r) / 2;
+    int c = CompareItem(key, ref, pg.items[k], duplicates);
+    if (c <= 0) r = k - 1;
+    if (c >= 0) l = k + 1;
+    h.k = k;
+  }
+  h.found = l - r > 1;
+  h.r = r;
+  return h;
+}
+
+void PutLong(uint8_t* p, int32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+}
+
+int32_t GetLong(const uint8_t* p) {
+  uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
+  return static_cast<int32_t>(u);
+}
+
+bool Usable(const IdxFile& f) {
+  if (f.id != 0) return true;
+  IdxOk = false;
+  return false;
+}
+
+void EmptyPath(IdxFile& f) { f.depth = 0; }
+
+void EndOfWalk(IdxFile& f) {
+  IdxOk = false;
+  IdxKey.clear();
+  IdxDataRef = 0;
+  EmptyPath(f);
+}
+
+// Appends a step; a path deeper than the tree can be is a damaged file.
+bool PushStep(IdxFile& f, int32_t page, int32_t index) {
+  if (f.depth >= IdxMaxDepth) {
+    IdxUnitError(IdxErrFormat);
+    return false;
+  }
+  f.path[++f.depth] = {page, index};
+  return true;
+}
+
+// --- header -----------------------------------------------------------------
+
+void PackHeader(const IdxHeader& h, uint8_t* rec) {
+  PutLong(rec, h.firstFree);
+  PutLong(rec + 4, h.freeCount);
+  PutLong(rec + 8, h.root);
+  rec[12] = static_cast<uint8_t>(h.itemSize);
+  rec[13] = static_cast<uint8_t>(h.itemSize >> 8);
+  PutLong(rec + 14, h.counter);
+}
+
+IdxHeader UnpackHeader(const uint8_t* rec) {
+  IdxHeader h;
+  h.firstFree = GetLong(rec);
+  h.freeCount = GetLong(rec + 4);
+  h.root = GetLong(rec + 8);
+  h.itemSize = static_cast<uint16_t>(rec[12] | (rec[13] << 8));
+  h.counter = GetLong(rec + 14);
+  return h;
+}
+
+bool HeaderFits(const IdxHeader& h, int32_t recordCount) {
+  auto inFile = [&](int32_t r) { return r >= 1 && r < recordCount; };
+  return (h.root == 0 || inFile(h.root)) && (h.firstFree == -1 || inFile(h.firstFree));
+}
+
+void StepCounter(int32_t& c) {
+  int64_t v = c;
+  c = static_cast<int32_t>((v + 1) % 1000 + (v / 1000) * 1000);
+}
+
+bool WriteHeader(IdxFile& f) {
+  if (f.readOnly) return true;
+  StepCounter(f.header.counter);
+  uint8_t rec[IdxMaxKeyLen * 10 + 95] = {};
+  PackHeader(f.header, rec);
+  if (WriteBlock(f.file, 0, 1, rec) != 1) {
+    IdxOk = false;
+    return false;
+  }
+  return true;
+}
+
+int32_t RecordsOnDisk(const IdxFile& f) {
+  return static_cast<int32_t>(FileSizeOf(f.file.name) / static_cast<uint32_t>(f.file.recSize));
+}
+
+// Reads record 0 and the record count; false (IdxOk false) when unreadable or
+// damaged.
+bool ReadHeader(IdxFile& f, IdxHeader& h, int32_t& recordCount) {
+  uint8_t rec[IdxMaxKeyLen * 10 + 95] = {};
+  if (ReadBlock(f.file, 0, 1, rec) != 1) {
+    IdxOk = false;
+    return false;
+  }
+  h = UnpackHeader(rec);
+  recordCount = RecordsOnDisk(f);
+  if (h.itemSize != IdxItemSize(f.keyLength) || !HeaderFits(h, recordCount)) {
+    IdxUnitError(IdxErrFormat);
+    return false;
+  }
+  return true;
+}
+
+// After a change that failed half way: forget this file's pages and take the
+// file as it stands on disk, so that cache and disk agree again.
+void DropAfterFailure(IdxFile& f) {
+  IdxCacheDrop(f.id);
+  IdxHeader h;
+  int32_t count = 0;
+  if (ReadHeader(f, h, count)) {
+    f.header = h;
+    f.recordCount = count;
+    f.root = h.root;
+  }
+  IdxOk = false;
+}
+
+// --- locate and walk ---------------------------------------------------------
+
+// Sets the path on the key (found) or on the greatest entry below it.
+bool Locate(IdxFile& f, const SearchKey& key) {
+  EmptyPath(f);
+  int32_t rec = f.root;
+  while (rec != 0) {
+    int s = IdxGetSlot(f, rec);
+    if (s < 0 || !PushStep(f, rec, 0)) {
+      EmptyPath(f);
+      return false;
+    }
+    const IdxPage& pg = IdxSlotPage(s);
+    Hit h = SearchPage(pg, key, 0, f.duplicates);
+    if (h.found) {
+      f.path[f.depth].index = h.k;
+      IdxDataRef = pg.items[h.k].ref;
+      return true;
+    }
+    f.path[f.depth].index = h.r;
+    rec = ChildOf(pg, h.r);
+  }
+  while (f.depth > 1 && f.path[f.depth].index == 0) --f.depth;
+  if (f.depth >= 1 && f.path[f.depth].index == 0) EmptyPath(f);
+  return false;
+}
+
+void NextEntry(IdxFile& f) {
+  int32_t c = f.root;
+  if (f.depth > 0) {
+    int s = IdxGetSlot(f, f.path[f.depth].page);
+    if (s < 0) return EndOfWalk(f);
+    c = ChildOf(IdxSlotPage(s), f.path[f.depth].index);
+  }
+  while (c != 0) {
+    int s = IdxGetSlot(f, c);
+    if (s < 0 || !PushStep(f, c, 0)) return EndOfWalk(f);
+    c = IdxSlotPage(s).left;
+  }
+  while (f.depth > 0) {
+    IdxPathStep& st = f.path[f.depth];
+    int s = IdxGetSlot(f, st.page);
+    if (s < 0) return EndOfWalk(f);
+    const IdxPage& pg = IdxSlotPage(s);
+    if (st.index < pg.count) {
+      ++st.index;
+      TakeItem(pg.items[st.index]);
+      IdxOk = true;
+      return;
+    }
+    if (f.depth <= 1) break;
+    --f.depth;
+  }
+  EndOfWalk(f);
+}
+
+void PrevEntry(IdxFile& f) {
+  int32_t c = f.root;
+  if (f.depth > 0) {
+    IdxPathStep& st = f.path[f.depth];
+    int s = IdxGetSlot(f, st.page);
+    if (s < 0) return EndOfWalk(f);
+    const IdxPage& pg = IdxSlotPage(s);
+    st.index = std::min<int32_t>(st.index, pg.count) - 1;
+    if (st.index < 0) {
+      st.index = 0;
+      c = 0;
+    } else {
+      c = ChildOf(pg, st.index);
+    }
+  }
+  while (c != 0) {
+    int s = IdxGetSlot(f, c);
+    if (s < 0) return EndOfWalk(f);
+    const IdxPage& pg = IdxSlotPage(s);
+    if (!PushStep(f, c, pg.count)) return EndOfWalk(f);
+    c = ChildOf(pg, pg.count);
+  }
+  while (f.depth > 1 && f.path[f.depth].index == 0) --f.depth;
+  if (f.depth >= 1 && f.path[f.depth].index > 0) {
+    int s = IdxGetSlot(f, f.path[f.depth].page);
+    if (s < 0) return EndOfWalk(f);
+    TakeItem(IdxSlotPage(s).items[f.path[f.depth].index]);
+    IdxOk = true;
+    return;
+  }
+  EndOfWalk(f);
+}
+
+// --- changes ------------------------------------------------------------------
+
+// One insert or delete: the pages on its way down (to refuse cycles) and how
+// it ended.
+struct Change {
+  IdxFile& f;
+  SearchKey key;
+  int32_t ref = 0;
+  int32_t stack[IdxMaxDepth + 2] = {};
+  int depth = 0;
+  bool refused = false;  // key exists (insert) or is missing (delete)
+};
+
+// Pins the page for a step down; -1 on a read failure, a cycle or a path
+// deeper than the tree can be.
+int Enter(Change& c, int32_t rec) {
+  for (int i = 1; i <= c.depth; ++i) {
+    if (c.stack[i] == rec) {
+      IdxUnitError(IdxErrFormat);
+      return -1;
+    }
+  }
+  if (c.depth >= IdxMaxDepth) {
+    IdxUnitError(IdxErrFormat);
+    return -1;
+  }
+  int s = IdxGetSlot(c.f, rec);
+  if (s < 0) return -1;
+  c.stack[++c.depth] = rec;
+  return s;
+}
+
+struct Step {
+  Change& c;
+  IdxPinGuard pin;
+  Step(Change& ch, int slot) : c(ch), pin(slot) {}
+  ~Step() {
+    if (pin.slot >= 0) --c.depth;
+  }
+};
+
+// Splits the full page at slot s, putting `item` behind position r; the middle
+// item comes back in `up`.
+bool SplitPage(Change& c, int s, int r, const IdxItem& item, IdxItem& up) {
+  int32_t rec = 0;
+  int ns = IdxNewSlot(c.f, rec);
+  if (ns < 0) return false;
+  IdxPinGuard pin(ns);
+  IdxPage& a = IdxSlotPage(s);
+  IdxPage& b = IdxSlotPage(ns);
+  if (r <= 5) {
+    if (r == 5) {
+      up = item;
+    } else {
+      up = a.items[5];
+      for (int i = 4; i >= r + 1; --i) a.items[i + 1] = a.items[i];
+      a.items[r + 1] = item;
+    }
+    for (int i = 1; i <= 5; ++i) b.items[i] = a.items[i + 5];
+  } else {
+    up = a.items[6];
+    int n = 0;
+    for (int i = 7; i <= r; ++i) b.items[++n] = a.items[i];
+    b.items[++n] = item;
+    for (int i = r + 1; i <= 10; ++i) b.items[++n] = a.items[i];
+  }
+  a.count = 5;
+  b.count = 5;
+  b.left = up.child;
+  up.child = rec;
+  IdxMarkDirty(s);
+  IdxMarkDirty(ns);
+  return true;
+}
+
+// 1: `up` passes to the page above; 0: done; -1: refused or failed.
+int InsertInto(Change& c, int32_t rec, IdxItem& up) {
+  if (rec == 0) {
+    up = MakeItem(c.key, c.ref);
+    return 1;
+  }
+  int s = Enter(c, rec);
+  Step step(c, s);
+  if (s < 0) return -1;
+  Hit h = SearchPage(IdxSlotPage(s), c.key, c.ref, c.f.duplicates);
+  if (h.found) {
+    c.refused = true;
+    IdxOk = false;
+    return -1;
+  }
+  IdxItem item;
+  int res = InsertInto(c, ChildOf(IdxSlotPage(s), h.r), item);
+  if (res != 1) return res;
+  IdxPage& pg = IdxSlotPage(s);
+  if (pg.count < IdxMaxItems) {
+    for (int i = pg.count; i >= h.r + 1; --i) pg.items[i + 1] = pg.items[i];
+    pg.items[h.r + 1] = item;
+    ++pg.count;
+    IdxMarkDirty(s);
+    return 0;
+  }
+  return SplitPage(c, s, h.r, item, up) ? 1 : -1;
+}
+
+bool NewRoot(Change& c, const IdxItem& up) {
+  int32_t rec = 0;
+  int s = IdxNewSlot(c.f, rec);
+  if (s < 0) return false;
+  IdxPage& pg = IdxSlotPage(s);
+  pg.count = 1;
+  pg.left = c.f.root;
+  pg.items[1] = up;
+  IdxMarkDirty(s);
+  c.f.root = rec;
+  return true;
+}
+
+// Child page a (slot as) under item r of parent (slot cs) fell below 5 items:
+// borrow from a sibling or merge with it. `small` tells whether the parent
+// fell below 5 in turn.
+bool Underflow(Change& c, int cs, int32_t arec, int r, bool& small) {
+  int as = IdxGetSlot(c.f, arec);
+  if (as < 0) return false;
+  IdxPinGuard apin(as);
+  IdxPage& p = IdxSlotPage(cs);
+  int mc = p.count;
+  int32_t brec = r < mc ? p.items[r + 1].child : (r <= 1 ? p.left : p.items[r - 1].child);
+  if (brec == 0 || brec == arec) {
+    IdxUnitError(IdxErrFormat);
+    return false;
+  }
+  for (int i = 1; i <= c.depth; ++i) {
+    if (c.stack[i] == brec) {
+      IdxUnitError(IdxErrFormat);
+      return false;
+    }
+  }
+  int bs = IdxGetSlot(c.f, brec);
+  if (bs < 0) return false;
+  IdxPinGuard bpin(bs);
+  IdxPage& a = IdxSlotPage(as);
+  IdxPage& b = IdxSlotPage(bs);
+  int na = a.count;
+  int mb = b.count;
+  if (r < mc) {
+    int s = r + 1;
+    int n = (mb - 4) / 2;
+    a.items[na + 1] = p.items[s];
+    a.items[na + 1].child = b.left;
+    if (n > 0) {
+      for (int i = 1; i <= n - 1; ++i) a.items[na + 1 + i] = b.items[i];
+      p.items[s] = b.items[n];
+      p.items[s].child = brec;
+      b.left = b.items[n].child;
+      for (int i = 1; i <= mb - n; ++i) b.items[i] = b.items[i + n];
+      b.count = static_cast<uint8_t>(mb - n);
+      a.count = static_cast<uint8_t>(na + n);
+      small = false;
+    } else {
+      for (int i = 1; i <= mb; ++i) a.items[na + 1 + i] = b.items[i];
+      for (int i = s; i <= mc - 1; ++i) p.items[i] = p.items[i + 1];
+      a.count = static_cast<uint8_t>(na + 1 + mb);
+      p.count = static_cast<uint8_t>(mc - 1);
+      small = p.count < IdxMinItems;
+    }
+    IdxMarkDirty(cs);
+    IdxMarkDirty(as);
+    if (n > 0) {
+      IdxMarkDirty(bs);
+    } else {
+      IdxFreePage(c.f, brec);
+    }
+  } else {
+    int n = (mb + 1 - 5) / 2;
+    if (n > 0) {
+      for (int i = na; i >= 1; --i) a.items[i + n] = a.items[i];
+      a.items[n] = p.items[r];
+      a.items[n].child = a.left;
+      for (int i = 1; i <= n - 1; ++i) a.items[i] = b.items[mb - n + 1 + i];
+      a.left = b.items[mb - n + 1].child;
+      p.items[r] = b.items[mb - n + 1];
+      p.items[r].child = arec;
+      b.count = static_cast<uint8_t>(mb - n);
+      a.count = static_cast<uint8_t>(na + n);
+      small = false;
+      IdxMarkDirty(bs);
+      IdxMarkDirty(as);
+      IdxMarkDirty(cs);
+    } else {
+      b.items[mb + 1] = p.items[r];
+      b.items[mb + 1].child = a.left;
+      for (int i = 1; i <= na; ++i) b.items[mb + 1 + i] = a.items[i];
+      b.count = static_cast<uint8_t>(mb + 1 + na);
+      p.count = static_cast<uint8_t>(mc - 1);
+      small = p.count < IdxMinItems;
+      IdxMarkDirty(bs);
+      IdxMarkDirty(cs);
+      IdxFreePage(c.f, arec);
+    }
+  }
+  return IdxOk;
+}
+
+// Replaces item k of page `ks` by its predecessor, the last item of the
+// rightmost leaf below page rec.
+bool TakePredecessor(Change& c, int32_t rec, int ks, int k, bool& small) {
+  int s = Enter(c, rec);
+  Step step(c, s);
+  if (s < 0) return false;
+  IdxPage& pg = IdxSlotPage(s);
+  int m = pg.count;
+  if (m == 0) {
+    IdxUnitError(IdxErrFormat);
+    return false;
+  }
+  int32_t q = pg.items[m].child;
+  if (q != 0) {
+    if (!TakePredecessor(c, q, ks, k, small)) return false;
+    return small ? Underflow(c, s, q, IdxSlotPage(s).count, small) : true;
+  }
+  IdxPage& kp = IdxSlotPage(ks);
+  pg.items[m].child = kp.items[k].child;
+  kp.items[k] = pg.items[m];
+  pg.count = static_cast<uint8_t>(m - 1);
+  small = pg.count < IdxMinItems;
+  IdxMarkDirty(s);
+  IdxMarkDirty(ks);
+  return true;
+}
+
+bool DeleteFrom(Change& c, int32_t rec, bool& small) {
+  if (rec == 0) {
+    c.refused = true;
+    IdxOk = false;
+    return false;
+  }
+  int s = Enter(c, rec);
+  Step step(c, s);
+  if (s < 0) return false;
+  IdxPage& pg = IdxSlotPage(s);
+  Hit h = SearchPage(pg, c.key, c.ref, c.f.duplicates);
+  int32_t q = ChildOf(pg, h.r);
+  if (h.found) {
+    IdxDataRef = pg.items[h.k].ref;
+    if (q == 0) {
+      for (int i = h.k; i < pg.count; ++i) pg.items[i] = pg.items[i + 1];
+      --pg.count;
+      small = pg.count < IdxMinItems;
+      IdxMarkDirty(s);
+      return true;
+    }
+    if (!TakePredecessor(c, q, s, h.k, small)) return false;
+  } else if (!DeleteFrom(c, q, small)) {
+    return false;
+  }
+  return small ? Underflow(c, s, q, h.r, small) : true;
+}
+
+// Refuses a change to a read-only file; in multi-user mode locks the header
+// and refreshes.
+bool BeginChange(IdxFile& f, const char* readOnlyText) {
+  if (!Usable(f)) return false;
+  if (f.readOnly) {
+    MessageWait(readOnlyText);
+    IdxOk = false;
+    return false;
+  }
+  CutInPlace(IdxKey, f.keyLength);
+  IdxOk = true;
+  if (!IdxShared) return true;
+  if (!LockRegion(f.file, 0, IdxHeaderSize)) {
+    IdxOk = false;
+    EmptyPath(f);
+    return false;
+  }
+  IdxRefresh(f, false);
+  if (!IdxOk) {
+    UnlockRegion(f.file, 0, IdxHeaderSize);
+    EmptyPath(f);
+    return false;
+  }
+  return true;
+}
+
+void EndChange(IdxFile& f, const Change& c, int counterStep) {
+  bool ok = IdxOk;
+  if (ok) {
+    f.header.counter += counterStep;
+  } else if (!c.refused) {
+    DropAfterFailure(f);
+  }
+  if (IdxShared) {
+    if (ok) IdxCommit(f);
+    UnlockRegion(f.file, 0, IdxHeaderSize);
+    IdxOk = ok && IdxOk;
+  }
+  EmptyPath(f);
+}
+
+}  // namespace
+
+void EmptyKeyProc() {}
+
+int IdxCompare(const char* a, int alen, int32_t ra, const char* b, int blen, int32_t rb,
+               bool duplicates) {
+  alen = std::min(alen, IdxMaxKeyLen);
+  blen = std::min(blen, IdxMaxKeyLen);
+  int n = std::min(alen, blen);
+  if (IdxUpperKeys) {
+    int r = std::memcmp(a, b, static_cast<size_t>(n));
+    if (r != 0) return r < 0 ? -1 : 1;
+  } else {
+    for (int i = 0; i < n; ++i) {
+      auto x = static_cast<unsigned char>(UpCase(a[i]));
+      auto y = static_cast<unsigned char>(UpCase(b[i]));
+      if (x != y) return x < y ? -1 : 1;
+    }
+  }
+  if (alen != blen) return alen < blen ? -1 : 1;
+  if (!duplicates) return 0;
+  int64_t d = static_cast<int64_t>(ra) - rb;
+  return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
+
+void IdxUnitError(int code) {
+  IdxErrorCode = code;
+  IdxOk = false;
+  IOCode = 0;
+  if (code == IdxErrKeyLength) {
+    ReportError("Lengte van indexveld heeft ongeldige waarde ! ");
+  } else {
+    ReportError("Indexbestand heeft onjuiste veld- of paginalengte ! ");
+  }
+}
+
+void IdxResetState() {
+  IdxKey.clear();
+  IdxDataRef = 0;
+  IdxOk = false;
+  IdxShared = false;
+  IdxUpperKeys = true;
+  IdxInclude = false;
+  IdxChangedByOther = false;
+  IdxErrorCode = 0;
+  IdxKeyProcedure = EmptyKeyProc;
+}
+
+void IdxUnitInit() {
+  int64_t need = IdxCacheBytes(IdxCacheSlots);
+  if (MaxAvail() < need) {
+    IOCode = 0;
+    ReportError("Tekort aan dynamisch geheugen voor index: " + LongStr(need - MaxAvail()) +
+                " bytes.");
+    Halt(1);
+  }
+  IdxCacheSetup(IdxCacheSlots);
+  IdxResetState();
+}
+
+void IdxSetKeyProc(IdxKeyProc proc) { IdxKeyProcedure = proc ? proc : EmptyKeyProc; }
+
+bool IdxCreate(IdxFile& f, const std::string& name, int keyLength, bool duplicates) {
+  if (keyLength < 1 || keyLength > IdxMaxKeyLen) {
+    IdxUnitError(IdxErrKeyLength);
+    return false;
+  }
+  f = IdxFile{};
+  uint16_t size = static_cast<uint16_t>(IdxItemSize(keyLength));
+  if (!CreateFile(f.file, name, size)) {
+    IdxOk = false;
+    return false;
+  }
+  f.keyLength = static_cast<uint8_t>(keyLength);
+  f.duplicates = duplicates;
+  f.header.itemSize = size;
+  f.recordCount = 1;
+  f.id = IdxCacheRegister(f.file, keyLength);
+  IdxOk = true;
+  WriteHeader(f);
+  return IdxOk;
+}
+
+namespace {
+
+bool OpenIndex(IdxFile& f, const std::string& name, int keyLength, bool duplicates,
+               bool readOnly) {
+  if (keyLength < 1 || keyLength > IdxMaxKeyLen) {
+    IdxUnitError(IdxErrKeyLength);
+    return false;
+  }
+  f = IdxFile{};
+  uint16_t size = static_cast<uint16_t>(IdxItemSize(keyLength));
+  bool opened = readOnly ? OpenReadOnly(f.file, name, size) : OpenShared(f.file, name, size);
+  if (!opened) {
+    IdxOk = false;
+    return false;
+  }
+  f.keyLength = static_cast<uint8_t>(keyLength);
+  f.duplicates = duplicates;
+  f.readOnly = readOnly;
+  IdxOk = true;
+  if (!ReadHeader(f, f.header, f.recordCount)) {
+    CloseFile(f.file);
+    IdxOk = false;
+    return false;
+  }
+  f.root = f.header.root;
+  f.id = IdxCacheRegister(f.file, keyLength);
+  return true;
+}
+
+}  // namespace
+
+bool IdxOpen(IdxFile& f, const std::string& name, int keyLength, bool duplicates) {
+  return OpenIndex(f, name, keyLength, duplicates, false);
+}
+
+bool IdxOpenReadOnly(IdxFile& f, const std::string& name, int keyLength, bool duplicates) {
+  return OpenIndex(f, name, keyLength, duplicates, true);
+}
+
+void IdxClose(IdxFile& f) {
+  if (!Usable(f)) return;
+  IdxOk = true;
+  IdxCacheFlush(f);
+  if (!IdxShared) WriteHeader(f);
+  IdxCacheUnregister(f.id);
+  f.id = 0;
+  CloseFile(f.file);
+}
+
+void IdxCommit(IdxFile& f) {
+  if (!Usable(f)) return;
+  if (!IdxCacheFlush(f)) IdxOk = false;
+  WriteHeader(f);
+  FlushFile(f.file);
+}
+
+bool IdxReadKeyLength(const std::string& name, int& keyLength) {
+  keyLength = 0;
+  bool show = ShowErrors;
+  ShowErrors = false;
+  FileRecord rf;
+  bool opened = OpenReadOnly(rf, name, IdxHeaderSize);
+  if (opened) {
+    uint8_t rec[IdxHeaderSize] = {};
+    if (ReadBlock(rf, 0, 1, rec) == 1) {
+      int size = rec[12] | (rec[13] << 8);
+      keyLength = (size - 5) / 10 - 9;
+    }
+    CloseFile(rf);
+  }
+  ShowErrors = show;
+  return opened;
+}
+
+void IdxClearKey(IdxFile& f) {
+  EmptyPath(f);
+  IdxKey.clear();
+  IdxDataRef = 0;
+}
+
+void IdxFindKey(IdxFile& f) {
+  if (!Usable(f)) return;
+  CutInPlace(IdxKey, f.keyLength);
+  SearchKey key = MakeKey(IdxKey, f.keyLength);
+  int32_t wanted = IdxDataRef;
+  IdxOk = true;
+  bool found = Locate(f, key);
+  if (!IdxOk) return EmptyPath(f);
+  if (!found) {
+    if (!f.duplicates) {
+      IdxOk = false;
+      return;
+    }
+    NextEntry(f);
+    if (!IdxOk || !SameKey(key, IdxKey)) {
+      IdxOk = false;
+      return;
+    }
+  }
+  if (!f.duplicates || IdxDataRef == wanted) return;
+  // Walk the run of equal keys for the wanted reference; without it, go back
+  // to the run's first entry.
+  int steps = 0;
+  for (;;) {
+    NextEntry(f);
+    ++steps;
+    if (!IdxOk || !SameKey(key, IdxKey)) break;
+    if (IdxDataRef == wanted) return;
+  }
+  for (int i = 0; i < steps; ++i) PrevEntry(f);
+  IdxOk = IdxOk && SameKey(key, IdxKey);
+}
+
+void IdxSearchKey(IdxFile& f) {
+  if (!Usable(f)) return;
+  CutInPlace(IdxKey, f.keyLength);
+  SearchKey key = MakeKey(IdxKey, f.keyLength);
+  IdxOk = true;
+  bool found = Locate(f, key);
+  if (!IdxOk) return EndOfWalk(f);
+  if (found) {
+    int s = IdxGetSlot(f, f.path[f.depth].page);
+    if (s < 0) return EndOfWalk(f);
+    TakeItem(IdxSlotPage(s).items[f.path[f.depth].index]);
+    return;
+  }
+  NextEntry(f);
+}
+
+void IdxNextKey(IdxFile& f) {
+  if (Usable(f)) NextEntry(f);
+}
+
+void IdxPrevKey(IdxFile& f) {
+  if (Usable(f)) PrevEntry(f);
+}
+
+void AddKey(IdxFile& f) {
+  if (!BeginChange(f, "ADDKEY not allowed in readonly mode.")) return;
+  Change c{f, MakeKey(IdxKey, f.keyLength), IdxDataRef};
+  IdxItem up;
+  int res = InsertInto(c, f.root, up);
+  if (res == 1 && !NewRoot(c, up)) IdxOk = false;
+  if (res < 0) IdxOk = false;
+  EndChange(f, c, 1000);
+}
+
+void DeleteKey(IdxFile& f) {
+  if (!BeginChange(f, "Deletekey not allowed in readonly mode.")) return;
+  Change c{f, MakeKey(IdxKey, f.keyLength), IdxDataRef};
+  bool small = false;
+  if (DeleteFrom(c, f.root, small) && IdxOk) {
+    int s = IdxGetSlot(f, f.root);
+    if (s >= 0 && IdxSlotPage(s).count == 0) {
+      int32_t old = f.root;
+      f.root = IdxSlotPage(s).left;
+      IdxFreePage(f, old);
+    }
+  } else {
+    IdxOk = false;
+  }
+  EndChange(f, c, -1000);
+}
+
+void IdxRefresh(IdxFile& f, bool findAgain) {
+  if (!IdxShared || !Usable(f)) return;
+  int32_t count = f.recordCount;
+  int32_t counter = f.header.counter;
+  IdxHeader h;
+  int32_t newCount = 0;
+  bool ok = IdxOk;
+  IdxOk = true;
+  if (!ReadHeader(f, h, newCount)) return;
+  IdxOk = ok;
+  f.header = h;
+  f.recordCount = newCount;
+  if (newCount == count && h.counter == counter) return;
+  Beep(190, 8);
+  IdxChangedByOther = true;
+  IdxCacheDrop(f.id);
+  f.root = h.root;
+  EmptyPath(f);
+  if (findAgain) IdxFindKey(f);
+}
+
+namespace {
+
+// The counter after the progress text.
+struct Progress {
+  int x = 0, y = 0;
+};
+
+Progress ShowBuildProgress(const std::string& name) {
+  ShowProgress("Opbouw index " + name + ": ", 10);
+  return Progress{WhereX(), WhereY()};
+}
+
+void ShowBuildCounter(const Progress& p, int32_t n) {
+  GotoXY(p.x, p.y);
+  ConWrite(LongStr(n));
+}
+
+}  // namespace
+
+bool IdxBuild(IdxFile& f, const std::string& name, int keyLength, bool duplicates) {
+  if (!IdxCreate(f, name, keyLength, duplicates)) return false;
+  Progress at = ShowBuildProgress(name);
+  bool shared = IdxShared;
+  IdxShared = false;
+  IdxKey.clear();
+  IdxDataRef = 0;
+  IdxInclude = false;
+  bool aborted = false;
+  do {
+    ++IdxDataRef;
+    ShowBuildCounter(at, IdxDataRef);
+    IdxKeyProcedure();
+    if (IdxUpperKeys) UpperStr(IdxKey);
+    if (IdxInclude && !IdxKey.empty()) AddKey(f);
+    if (UserBreak()) {
+      if (AskYesNo("Opbouw " + name + " afbreken (bestand wordt verwijderd)")) {
+        IdxClose(f);
+        EraseFile(name);
+        aborted = true;
+        break;
+      }
+      at = ShowBuildProgress(name);
+    } else {
+      IdxOk = true;
+    }
+  } while (!IdxKey.empty());
+  CloseMessage();
+  bool ok = false;
+  if (!aborted) {
+    IdxClose(f);
+    ok = IdxOpen(f, name, keyLength, duplicates);
+  }
+  IdxShared = shared;
+  IdxOk = ok;
+  return ok;
+}
+
+}  // namespace fc

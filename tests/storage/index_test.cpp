@@ -1,0 +1,549 @@
+#include "storage/index.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/drives.h"
+#include "storage/idxcache.h"
+#include "tests/common/tempdir.h"
+#include "tests/storage/index_walker.h"
+
+namespace fc {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WalkIndexFile;
+
+struct IndexTest : ::testing::Test {
+  TempDir dir;
+  void SetUp() override {
+    InitDrives("D=" + dir.path, dir.path);
+    IdxCacheSlots = IdxDefaultCacheSlots;
+    IdxUnitInit();
+  }
+  void TearDown() override { IdxCacheSlots = IdxDefaultCacheSlots; }
+  // The name the programs use, and the host file behind it.
+  std::string Dos(const std::string& n = "T.IX1") { return "D:\\" + n; }
+  std::string Name(const std::string& n = "T.IX1") { return dir.File(n); }
+};
+
+void Add(IdxFile& f, const std::string& key, int32_t ref) {
+  IdxKey = key;
+  IdxDataRef = ref;
+  AddKey(f);
+}
+
+bool Del(IdxFile& f, const std::string& key, int32_t ref) {
+  IdxKey = key;
+  IdxDataRef = ref;
+  DeleteKey(f);
+  return IdxOk;
+}
+
+std::vector<std::pair<std::string, int32_t>> WalkForward(IdxFile& f) {
+  std::vector<std::pair<std::string, int32_t>> out;
+  IdxClearKey(f);
+  for (IdxNextKey(f); IdxOk; IdxNextKey(f)) out.emplace_back(IdxKey, IdxDataRef);
+  return out;
+}
+
+std::vector<std::pair<std::string, int32_t>> WalkBackward(IdxFile& f) {
+  std::vector<std::pair<std::string, int32_t>> out;
+  IdxClearKey(f);
+  for (IdxPrevKey(f); IdxOk; IdxPrevKey(f)) out.emplace_back(IdxKey, IdxDataRef);
+  return {out.rbegin(), out.rend()};
+}
+
+std::string Key(int i) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "K%02d", i);
+  return buf;
+}
+
+TEST_F(IndexTest, NewFileIsOneHeaderRecord) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, Dos(), 10, false));
+  std::vector<uint8_t> want(195, 0);
+  uint8_t head[] = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 195, 0, 1, 0, 0, 0};
+  std::copy(std::begin(head), std::end(head), want.begin());
+  EXPECT_EQ(ReadBytes(Name()), want);
+  IdxClose(f);
+  want[14] = 2;  // the close writes the header once more
+  EXPECT_EQ(ReadBytes(Name()), want);
+}
+
+TEST_F(IndexTest, EleventhKeySplitsTheRootIntoThreePages) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, Dos(), 3, false));
+  for (int i = 0; i < 11; ++i) Add(f, Key(i), i + 1);
+  IdxClose(f);
+  auto bytes = ReadBytes(Name());
+  const size_t rs = 125;
+  ASSERT_EQ(bytes.size(), 4 * rs);
+  EXPECT_EQ(test::Long(bytes, 8), 3);  // the new root is the last record
+  size_t root = 3 * rs;
+  EXPECT_EQ(bytes[root], 1);
+  EXPECT_EQ(test::Long(bytes, root + 1), 1);  // left: the old root
+  EXPECT_EQ(test::Long(bytes, root + 5), 6);  // K05, card 6, moved up
+  EXPECT_EQ(test::Long(bytes, root + 9), 2);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&bytes[root + 14]), 3), "K05");
+  EXPECT_EQ(bytes[1 * rs], 5);
+  EXPECT_EQ(bytes[2 * rs], 5);
+  auto w = WalkIndexFile(Name(), 3, false);
+  EXPECT_TRUE(w.faults.empty()) << w.faults.front();
+  EXPECT_EQ(w.entries.size(), 11u);
+}
+
+TEST_F(IndexTest, CounterCountsKeysAndHeaderWrites) {
+  for (int keys : {0, 1, 11, 300}) {
+    IdxFile f;
+    ASSERT_TRUE(IdxCreate(f, Dos(), 8, false));
+    for (int i = 0; i < keys; ++i) Add(f, "KEY" + std::to_string(i), i);
+    IdxClose(f);
+    EXPECT_EQ(test::Long(ReadBytes(Name()), 14), 1000 * keys + 2) << keys;
+  }
+}
+
+TEST_F(IndexTest, DuplicatesAreOrderedByReference) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, Dos(), 5, true));
+  for (int32_t ref : {30, 10, 20}) Add(f, "SAME", ref);
+  Add(f, "AAA", 1);
+  Add(f, "ZZZ", 1);
+  Add(f, "SAME", 20);
+  EXPECT_FALSE(IdxOk);  // the very same entry twice
+  std::vector<std::pair<std::string, int32_t>> want = {
+      {"AAA", 1}, {"SAME", 10}, {"SAME", 20}, {"SAME", 30}, {"ZZZ", 1}};
+  EXPECT_EQ(WalkForward(f), want);
+
+  struct Case { int32_t ref; bool ok; int32_t found; };
+  for (Case c : {Case{20, true, 20}, Case{30, true, 30}, Case{99, true, 10}, Case{0, true, 10}}) {
+    IdxKey = "SAME";
+    IdxDataRef = c.ref;
+    IdxFindKey(f);
+    EXPECT_EQ(IdxOk, c.ok) << c.ref;
+    EXPECT_EQ(IdxDataRef, c.found) << c.ref;
+    EXPECT_EQ(IdxKey, "SAME");
+  }
+  // After the wanted-but-missing reference the walk goes on from the run's start.
+  IdxKey = "SAME";
+  IdxDataRef = 99;
+  IdxFindKey(f);
+  IdxNextKey(f);
+  EXPECT_EQ(IdxDataRef, 20);
+  // A missing key leaves the entry after the search position.
+  IdxKey = "MMM";
+  IdxFindKey(f);
+  EXPECT_FALSE(IdxOk);
+  EXPECT_EQ(IdxKey, "SAME");
+  EXPECT_EQ(IdxDataRef, 10);
+  IdxClose(f);
+}
+
+TEST_F(IndexTest, WithoutDuplicatesTheSecondAddFails) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, Dos(), 5, false));
+  Add(f, "ABC", 1);
+  EXPECT_TRUE(IdxOk);
+  Add(f, "ABC", 2);
+  EXPECT_FALSE(IdxOk);
+  IdxKey = "ABC";
+  IdxDataRef = 0;
+  IdxFindKey(f);
+  EXPECT_TRUE(IdxOk);
+  EXPECT_EQ(IdxDataRef, 1);
+  // Keys are cut to the key length before they are stored or looked up.
+  Add(f, "LONGERKEY", 3);
+  IdxKey = "LONGE";
+  IdxFindKey(f);
+  EXPECT_TRUE(IdxOk);
+  EXPECT_EQ(IdxDataRef, 3);
+  IdxClose(f);
+}
+
+TEST_F(IndexTest, WalksEndAndStartAgain) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, Dos(), 4, false));
+  IdxClearKey(f);
+  IdxNextKey(f);
+  EXPECT_FALSE(IdxOk);  // empty tree
+  for (int i = 0; i < 60; ++i) Add(f, Key(i), i);
+  auto forward = WalkForward(f);
+  ASSERT_EQ(forward.size(), 60u);
+  EXPECT_EQ(WalkBackward(f), forward);
+  IdxKey = Key(59);
+  IdxFindKey(f);
+  IdxNextKey(f);
+  EXPECT_FALSE(IdxOk);
+  EXPECT_EQ(IdxKey, "");
+  EXPECT_EQ(IdxDataRef, 0);
+  IdxNextKey(f);
+  EXPECT_TRUE(IdxOk);
+  EXPECT_EQ(IdxKey, Key(0));
+  IdxPrevKey(f);
+  EXPECT_FALSE(IdxOk);
+  IdxPrevKey(f);
+  EXPECT_EQ(IdxKey, Key(59));
+  IdxClose(f);
+}
+
+TEST_F(IndexTest, SearchFindsTheFirstKeyNotBelow) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, Dos(), 4, false));
+  for (int i = 0; i < 60; i += 2) Add(f, Key(i), i);
+  struct Case { std::string key; bool ok; std::string found; };
+  for (const Case& c : {Case{"K10", true, "K10"}, Case{"K11", true, "K12"}, Case{"", true, "K00"},
+                        Case{"K", true, "K00"}, Case{"K59", false, ""}, Case{"Z", false, ""}}) {
+    IdxKey = c.key;
+    IdxSearchKey(f);
+    EXPECT_EQ(IdxOk, c.ok) << c.key;
+    EXPECT_EQ(IdxKey, c.found) << c.key;
+  }
+  IdxKey = "K31";
+  IdxSearchKey(f);
+  IdxPrevKey(f);
+  EXPECT_EQ(IdxKey, "K30");
+  IdxClose(f);
+}
+
+TEST_F(IndexTest, KeysCompareWithoutCaseWhenNotStoredUpperCase) {
+  IdxUpperKeys = false;
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, Dos(), 6, false));
+  Add(f, "abc", 1);
+  Add(f, "ABC", 2);
+  EXPECT_FALSE(IdxOk);
+  Add(f, "Abd", 3);
+  IdxKey = "ABD";
+  IdxFindKey(f);
+  EXPECT_TRUE(IdxOk);
+  EXPECT_EQ(IdxDataRef, 3);
+  IdxClose(f);
+  IdxUpperKeys = true;
+}
+
+TEST_F(IndexTest, DeletingEverythingFreesAllPagesForReuse) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, Dos(), 4, false));
+  for (int i = 0; i < 90; ++i) Add(f, Key(i), i);
+  IdxClose(f);
+  size_t size = ReadBytes(Name()).size();
+  ASSERT_TRUE(IdxOpen(f, Dos(), 4, false));
+  for (int i = 89; i >= 0; --i) {
+    EXPECT_TRUE(Del(f, Key(i), 0)) << i;
+    EXPECT_EQ(IdxDataRef, i);  // the deleted entry's reference
+  }
+  EXPECT_FALSE(Del(f, Key(3), 0));
+  IdxClose(f);
+  auto w = WalkIndexFile(Name(), 4, false);
+  EXPECT_TRUE(w.faults.empty()) << w.faults.front();
+  EXPECT_EQ(w.root, 0);
+  EXPECT_EQ(w.freeCount, w.records - 1);
+  ASSERT_TRUE(IdxOpen(f, Dos(), 4, false));
+  for (int i = 0; i < 90; ++i) Add(f, Key(i), i);
+  IdxClose(f);
+  EXPECT_EQ(ReadBytes(Name()).size(), size);  // reused, not grown
+  w = WalkIndexFile(Name(), 4, false);
+  EXPECT_TRUE(w.faults.empty()) << w.faults.front();
+  EXPECT_EQ(w.entries.size(), 90u);
+}
+
+TEST_F(IndexTest, KeyLengthIsCheckedBeforeAnythingIsTouched) {
+  {
+    std::ofstream out(Name(), std::ios::binary);
+    out << "keep me";
+  }
+  for (int len : {0, 31, -1}) {
+    IdxFile f;
+    IdxErrorCode = 0;
+    EXPECT_FALSE(IdxCreate(f, Dos(), len, false));
+    EXPECT_EQ(IdxErrorCode, IdxErrKeyLength);
+    EXPECT_EQ(ReadBytes(Name()).size(), 7u);
+  }
+}
+
+TEST_F(IndexTest, OpenRefusesAnotherKeyLength) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, Dos(), 10, false));
+  IdxClose(f);
+  IdxErrorCode = 0;
+  EXPECT_FALSE(IdxOpen(f, Dos(), 9, false));
+  EXPECT_EQ(IdxErrorCode, IdxErrFormat);
+  int len = -1;
+  EXPECT_TRUE(IdxReadKeyLength(Dos(), len));
+  EXPECT_EQ(len, 10);
+  EXPECT_FALSE(IdxReadKeyLength(Dos("NONE.IX1"), len));
+  EXPECT_TRUE(IdxOpen(f, Dos(), 10, false));
+  IdxClose(f);
+}
+
+TEST_F(IndexTest, ReadOnlyFileRefusesChangesAndKeepsItsBytes) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, Dos(), 5, false));
+  Add(f, "A", 1);
+  IdxClose(f);
+  auto before = ReadBytes(Name());
+  ASSERT_TRUE(IdxOpenReadOnly(f, Dos(), 5, false));
+  Add(f, "B", 2);
+  EXPECT_FALSE(IdxOk);
+  EXPECT_FALSE(Del(f, "A", 1));
+  IdxKey = "A";
+  IdxFindKey(f);
+  EXPECT_TRUE(IdxOk);
+  IdxClose(f);
+  EXPECT_EQ(ReadBytes(Name()), before);
+}
+
+// Records moved or copied: pages belong to the open file, not the record.
+TEST_F(IndexTest, ReusedRecordNeverSeesAnotherFilesPages) {
+  IdxFile a;
+  ASSERT_TRUE(IdxCreate(a, Dos("A.IX1"), 4, false));
+  for (int i = 0; i < 30; ++i) Add(a, "A" + std::to_string(i), i);
+  IdxFile stale = a;  // a copy taken while A's pages are cached and dirty
+  IdxClose(a);
+  IdxFile b;
+  ASSERT_TRUE(IdxCreate(b, Dos("B.IX1"), 4, false));
+  for (int i = 0; i < 30; ++i) Add(b, "B" + std::to_string(i), i);
+  IdxClose(b);
+  ASSERT_TRUE(IdxOpen(a, Dos("B.IX1"), 4, false));  // same record, other file
+  auto keys = WalkForward(a);
+  ASSERT_EQ(keys.size(), 30u);
+  for (auto& k : keys) EXPECT_EQ(k.first[0], 'B');
+  IdxClearKey(stale);
+  IdxNextKey(stale);  // the copy of a closed file reaches no pages at all
+  EXPECT_FALSE(IdxOk);
+  Add(stale, "XX", 1);
+  EXPECT_FALSE(IdxOk);
+  IdxClose(a);
+  for (const char* n : {"A.IX1", "B.IX1"}) {
+    auto w = WalkIndexFile(Name(n), 4, false);
+    EXPECT_TRUE(w.faults.empty()) << n << ": " << w.faults.front();
+    EXPECT_EQ(w.entries.size(), 30u);
+  }
+}
+
+// --- randomized runs against std::multimap ---------------------------------
+
+struct Model {
+  std::multimap<std::string, int32_t> m;
+  bool dups;
+  bool Has(const std::string& k, int32_t r) const {
+    auto [lo, hi] = m.equal_range(k);
+    for (auto it = lo; it != hi; ++it)
+      if (!dups || it->second == r) return true;
+    return false;
+  }
+  std::vector<std::pair<std::string, int32_t>> Sorted() const {
+    std::vector<std::pair<std::string, int32_t>> v(m.begin(), m.end());
+    std::stable_sort(v.begin(), v.end());
+    return v;
+  }
+};
+
+std::string RandomKey(std::mt19937& rng, int maxLen, int alphabet) {
+  int len = 1 + static_cast<int>(rng() % static_cast<unsigned>(maxLen));
+  std::string s;
+  for (int i = 0; i < len; ++i) s += static_cast<char>(0x41 + rng() % static_cast<unsigned>(alphabet));
+  if (rng() % 50 == 0) s[0] = static_cast<char>(0x82);  // a byte above 127
+  return s;
+}
+
+void RandomRun(const std::string& dos, const std::string& name, bool dups, int ops, int keyLength, uint32_t seed,
+               int checkEvery) {
+  std::mt19937 rng(seed);
+  Model model{{}, dups};
+  std::vector<std::pair<std::string, int32_t>> live;
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, dos, keyLength, dups));
+  for (int op = 1; op <= ops; ++op) {
+    bool add = live.empty() || rng() % 100 < 55;
+    if (add) {
+      std::string k = RandomKey(rng, keyLength, dups ? 4 : 26);
+      int32_t r = static_cast<int32_t>(rng() % 50);
+      bool had = model.Has(k, r);
+      Add(f, k, r);
+      ASSERT_EQ(IdxOk, !had) << "add " << k << " at op " << op;
+      if (!had) {
+        model.m.emplace(k, r);
+        live.emplace_back(k, r);
+      }
+    } else {
+      size_t i = rng() % live.size();
+      auto [k, r] = live[i];
+      int32_t want = r;
+      if (!dups) {
+        auto it = model.m.find(k);
+        want = it->second;
+      }
+      ASSERT_TRUE(Del(f, k, dups ? r : 12345)) << "delete " << k << " at op " << op;
+      ASSERT_EQ(IdxDataRef, want);
+      auto [lo, hi] = model.m.equal_range(k);
+      for (auto it = lo; it != hi; ++it) {
+        if (it->second == want) {
+          model.m.erase(it);
+          break;
+        }
+      }
+      live[i] = live.back();
+      live.pop_back();
+      if (rng() % 20 == 0) {
+        ASSERT_FALSE(Del(f, k + "#", r));
+      }
+    }
+    if (op % checkEvery == 0 || op == ops) {
+      IdxClose(f);
+      auto w = WalkIndexFile(name, keyLength, dups);
+      ASSERT_TRUE(w.faults.empty()) << w.faults.front() << " at op " << op;
+      ASSERT_EQ(w.entries, model.Sorted()) << "at op " << op;
+      ASSERT_TRUE(IdxOpen(f, dos, keyLength, dups));
+      for (int probe = 0; probe < 50; ++probe) {
+        std::string k = RandomKey(rng, keyLength, dups ? 4 : 26);
+        IdxKey = k;
+        IdxDataRef = 0;
+        IdxFindKey(f);
+        ASSERT_EQ(IdxOk, model.m.count(k) > 0) << k;
+      }
+    }
+  }
+  IdxClose(f);
+}
+
+TEST_F(IndexTest, RandomAddsAndDeletesKeepTheTreeSound) {
+  RandomRun(Dos("U.IX1"), Name("U.IX1"), false, 100000, 6, 1, 10000);
+}
+
+TEST_F(IndexTest, RandomAddsAndDeletesWithDuplicates) {
+  RandomRun(Dos("D.IX1"), Name("D.IX1"), true, 100000, 3, 2, 10000);
+}
+
+// With the classic 15 slots most pages come from disk, and with a single slot
+// every page still in use by an insert or delete would be taken from under it
+// if it were not pinned.
+TEST_F(IndexTest, SmallCachesKeepTheTreeSound) {
+  for (int slots : {15, 1}) {
+    IdxCacheSlots = slots;
+    IdxUnitInit();
+    RandomRun(Dos("S" + std::to_string(slots) + ".IX1"), Name("S" + std::to_string(slots) + ".IX1"), slots == 1, 20000, 4, 3, 2500);
+  }
+}
+
+TEST_F(IndexTest, CacheSizeDoesNotChangeTheFileBytes) {
+  auto build = [&](int slots, const std::string& n) {
+    std::string name = Name(n);
+    IdxCacheSlots = slots;
+    IdxUnitInit();
+    std::mt19937 rng(7);
+    IdxFile f;
+    EXPECT_TRUE(IdxCreate(f, Dos(n), 12, true));
+    std::vector<std::pair<std::string, int32_t>> live;
+    for (int op = 0; op < 30000; ++op) {
+      if (live.empty() || rng() % 3 != 0) {
+        live.emplace_back(RandomKey(rng, 12, 26), static_cast<int32_t>(op));
+        Add(f, live.back().first, live.back().second);
+      } else {
+        size_t i = rng() % live.size();
+        Del(f, live[i].first, live[i].second);
+        live[i] = live.back();
+        live.pop_back();
+      }
+    }
+    IdxClose(f);
+    return ReadBytes(name);
+  };
+  auto small = build(IdxClassicCacheSlots, "A.IX1");
+  auto large = build(IdxDefaultCacheSlots, "B.IX1");
+  ASSERT_GT(small.size(), 100000u);
+  EXPECT_TRUE(small == large);
+}
+
+// --- damaged files ------------------------------------------------------------
+
+struct Damage {
+  const char* what;
+  size_t offset;  // from the start of the record
+  int record;     // -1: the header
+  int32_t value;
+  int width;
+};
+
+TEST_F(IndexTest, DamagedPagesAreRefusedWithError1004) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, Dos("GOOD.IX1"), 4, false));
+  for (int i = 0; i < 200; ++i) Add(f, Key(i), i);
+  for (int i = 0; i < 20; ++i) Del(f, Key(i * 3), 0);
+  IdxClose(f);
+  auto good = ReadBytes(Name("GOOD.IX1"));
+  auto w = WalkIndexFile(Name("GOOD.IX1"), 4, false);
+  ASSERT_TRUE(w.faults.empty());
+  const size_t rs = 135;
+  const int root = w.root;
+  const int records = w.records;
+  Damage cases[] = {
+      {"count above 10", 0, root, 11, 1},
+      {"left child beyond the file", 1, root, records + 5, 4},
+      {"negative child", 5 + 4, root, -7, 4},
+      {"child is the page itself", 1, root, root, 4},
+      {"key longer than the key length", 5 + 8, root, 31, 1},
+      {"root beyond the file", 8, -1, records, 4},
+      {"free head beyond the file", 0, -1, records + 1, 4},
+  };
+  for (const Damage& d : cases) {
+    auto bytes = good;
+    size_t at = (d.record < 0 ? 0 : static_cast<size_t>(d.record) * rs) + d.offset;
+    for (int i = 0; i < d.width; ++i) bytes[at + i] = static_cast<uint8_t>(d.value >> (8 * i));
+    std::string name = Name("BAD.IX1");
+    {
+      std::ofstream out(name, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    }
+    IdxErrorCode = 0;
+    IdxFile b;
+    if (IdxOpen(b, Dos("BAD.IX1"), 4, false)) {
+      WalkForward(b);
+      IdxKey = "K50";
+      IdxFindKey(b);
+      Add(b, "NEW", 1);
+      Del(b, "K50", 0);
+      IdxClose(b);
+    }
+    EXPECT_EQ(IdxErrorCode, IdxErrFormat) << d.what;
+  }
+}
+
+TEST_F(IndexTest, CycleOfPagesIsRefused) {
+  // Three levels; the leftmost leaf's slot is rewritten as an inner page whose
+  // left child points back at the root.
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, Dos("C.IX1"), 4, false));
+  for (int i = 0; i < 400; ++i) Add(f, "K" + std::to_string(1000 + i), i);
+  IdxClose(f);
+  auto bytes = ReadBytes(Name("C.IX1"));
+  const size_t rs = 135;
+  int32_t root = test::Long(bytes, 8);
+  int32_t leaf = root;
+  for (int depth = 0; depth < 20 && test::Long(bytes, static_cast<size_t>(leaf) * rs + 1) != 0; ++depth)
+    leaf = test::Long(bytes, static_cast<size_t>(leaf) * rs + 1);
+  size_t at = static_cast<size_t>(leaf) * rs;
+  for (int i = 0; i < 4; ++i) bytes[at + 1 + i] = static_cast<uint8_t>(root >> (8 * i));
+  {
+    std::ofstream out(Name("C.IX1"), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  }
+  IdxErrorCode = 0;
+  ASSERT_TRUE(IdxOpen(f, Dos("C.IX1"), 4, false));
+  WalkForward(f);
+  EXPECT_EQ(IdxErrorCode, IdxErrFormat);
+  IdxErrorCode = 0;
+  Add(f, "K0000", 1);  // descends through the cycle
+  EXPECT_EQ(IdxErrorCode, IdxErrFormat);
+  EXPECT_FALSE(IdxOk);
+  IdxClose(f);
+}
+
+}  // namespace
+}  // namespace fc
