@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/keyboard.h"
 #include "storage/idxcache.h"
 #include "tests/common/tempdir.h"
 #include "tests/storage/index_walker.h"
@@ -23,10 +24,17 @@ struct IndexTest : ::testing::Test {
   TempDir dir;
   void SetUp() override {
     InitDrives("D=" + dir.path, dir.path);
+    // Messages wait for a key: every wait gets Esc.
+    UseKeyScript();
+    EndKeyInput();
+    KeyInputEndedProc = [] {};
     IdxCacheSlots = IdxDefaultCacheSlots;
     IdxUnitInit();
   }
-  void TearDown() override { IdxCacheSlots = IdxDefaultCacheSlots; }
+  void TearDown() override {
+    IdxCacheSlots = IdxDefaultCacheSlots;
+    KeyInputEndedProc = DefaultKeyInputEnded;
+  }
   // The name the programs use, and the host file behind it.
   std::string Dos(const std::string& n = "T.IX1") { return "D:\\" + n; }
   std::string Name(const std::string& n = "T.IX1") { return dir.File(n); }

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The key listing program on fixture files, without a terminal: keys come
+# from standard input, questions and messages go to standard error.
+set -uo pipefail
+build=$1
+src=$2
+keydump=$build/utilities/keydump
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+fail() { echo "FAIL: $*"; exit 1; }
+
+cp "$src/tests/fixtures/klant.ix1" .
+LC_ALL=C sort "$src/tests/fixtures/klant.keys" | sed 's/$/\r/' > want.txt
+
+# A relative lower-case name lists into the upper-case .TXT beside it.
+"$keydump" klant.ix1 </dev/null 2>err.txt || fail "listing klant.ix1 returned $?"
+[ -f KLANT.TXT ] || fail "no KLANT.TXT"
+cmp -s KLANT.TXT want.txt || fail "KLANT.TXT differs from the sorted keys"
+cmp -s klant.ix1 "$src/tests/fixtures/klant.ix1" || fail "the index file was changed"
+
+# An existing list is replaced only after a Ja; without input the answer is Nee.
+echo old > KLANT.TXT
+"$keydump" klant.ix1 </dev/null 2>err.txt && fail "a refused replacement returned 0"
+grep -q 'KLANT.TXT vervangen' err.txt || fail "no replace question"
+[ "$(cat KLANT.TXT)" = old ] || fail "KLANT.TXT was replaced without a Ja"
+printf 'J' | "$keydump" klant.ix1 2>err.txt || fail "replacing after Ja returned $?"
+cmp -s KLANT.TXT want.txt || fail "KLANT.TXT not rewritten after Ja"
+
+# Esc and then Nee goes on to the end; Esc and Ja stops after the first key.
+rm KLANT.TXT
+printf '\033N' | "$keydump" klant.ix1 2>err.txt || fail "Esc, Nee returned $?"
+grep -q 'Cancel operation' err.txt || fail "no cancel question"
+cmp -s KLANT.TXT want.txt || fail "the list after Esc, Nee is not complete"
+rm KLANT.TXT
+printf '\033J' | "$keydump" klant.ix1 2>err.txt && fail "a cancelled run returned 0"
+head -1 want.txt | cmp -s - KLANT.TXT || fail "a cancelled list should hold the first key only"
+
+# An empty index gives an empty list.
+: > none.keys
+"$build/tests/idxfixture" "$work/EMPTY.IX1" 12 0 none.keys || fail "idxfixture"
+"$keydump" EMPTY.IX1 </dev/null 2>err.txt || fail "listing an empty index returned $?"
+[ -f EMPTY.TXT ] && [ ! -s EMPTY.TXT ] || fail "EMPTY.TXT missing or not empty"
+
+# A missing file, a file that is no index, and no parameter at all.
+"$keydump" nothere.ix1 </dev/null 2>err.txt && fail "a missing file returned 0"
+grep -q 'NOTHERE.IX1 not found !' err.txt || fail "no not-found message"
+head -c 100 /dev/urandom > junk.ix1
+"$keydump" junk.ix1 </dev/null 2>err.txt && fail "a file that is no index returned 0"
+grep -q 'JUNK.IX1 not found !' err.txt || fail "no not-found message for junk"
+[ ! -f JUNK.TXT ] || fail "a list was written for junk"
+"$keydump" </dev/null 2>err.txt && fail "no parameter returned 0"
+echo "keydump: all runs as expected"

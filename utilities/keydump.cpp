@@ -1,0 +1,99 @@
+// KEYDUMP: writes every key of an index, lookup or selection file in key
+// order to a text file beside it (extension .TXT), one key a line, and shows
+// each key on the screen while it does so. The index is opened read-only:
+// another station may be changing it meanwhile.
+#include <string>
+
+#include "platform/console.h"
+#include "platform/drives.h"
+#include "platform/process.h"
+#include "storage/index.h"
+#include "support/files.h"
+#include "support/keys.h"
+#include "support/messages.h"
+#include "support/screen.h"
+#include "support/strings.h"
+
+namespace fc {
+
+void ShowKeydumpUsage() {
+  ConWriteLn("KEYDUMP - Fichora index key listing");
+  ConWriteLn("Usage  : KEYDUMP <index-filename>");
+  ConWriteLn("");
+  ConWriteLn("KEYDUMP reads a Fichora INDEX-file or lookup-file and writes all");
+  ConWriteLn("of its keys to a plain Dos-TEXT-file in sorted order. The name of the");
+  ConWriteLn("output file will be equal to the input file but has the extension .TXT ");
+  ConWriteLn("With ESCAPE or F1 you may cancel the operation.");
+}
+
+namespace {
+
+// The first parameter as a DOS name: a host path is taken through the drive
+// table, anything else is a DOS name already.
+std::string FirstParameter() {
+  std::string p = ProgramArgs.size() > 1 ? ProgramArgs[1] : "";
+  std::string dos;
+  if (!p.empty() && p[0] == '/' && HostToDos(p, dos)) return dos;
+  return p;
+}
+
+// Lists the keys into the open text file; false when it stopped early.
+bool ListKeys(IdxFile& f, TextFile& out) {
+  IdxClearKey(f);
+  IdxNextKey(f);
+  while (IdxOk) {
+    ConWriteLn(IdxKey);
+    if (!WriteTextLine(out, IdxKey)) return false;
+    IdxNextKey(f);
+    if (UserBreak() && AskYesNo("Cancel operation")) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// True when the whole list was written.
+bool DumpIndexKeys() {
+  ConWriteLn("");
+  std::string param = FirstParameter();
+  if (param.empty()) {
+    ShowKeydumpUsage();
+    ConWriteLn("");
+    return false;
+  }
+  std::string name = ExpandPath(UpperStr(param));
+  IdxFile f;
+  int keyLength = 0;
+  bool opened = IdxReadKeyLength(name, keyLength) && keyLength >= 1 &&
+                keyLength <= IdxMaxKeyLen && IdxOpenReadOnly(f, name, keyLength, true);
+  if (!opened) {
+    MessageWait(name + " not found !");
+    ShowKeydumpUsage();
+    ConWriteLn("");
+    return false;
+  }
+  bool done = false;
+  TextFile out;
+  if (CreateText(out, ChangeExt(name, ".TXT"))) {
+    done = ListKeys(f, out);
+    ConWriteLn("");
+    if (!CloseText(out)) done = false;
+  }
+  ConWriteLn("End of KEYDUMP ..... bye bye ");
+  IdxClose(f);
+  ConWriteLn("");
+  return done;
+}
+
+void KeydumpMain() {
+  InitDrives();
+  InitMessages();
+  InitScreen();
+  KeyUnitInit();
+  IdxUnitInit();
+  if (!DumpIndexKeys()) Halt(1);
+}
+
+}  // namespace fc
+
+int main(int argc, char** argv) { return fc::RunProgram(argc, argv, fc::KeydumpMain); }
