@@ -106,10 +106,15 @@ int DriveIndexOf(char c) {
   return (c >= 'A' && c <= 'Z') ? c - 'A' : -1;
 }
 
+void Ready() {
+  if (!Drives.ready) InitDrives();
+}
+
 }  // namespace
 
 void InitDrives(const std::string& spec, const std::string& hostCwd) {
   Drives = DriveState{};
+  Drives.ready = true;
   Drives.drives[2].mapped = true;
   ForEachEntry(spec, [](const std::string& entry) {
     if (entry.size() < 3 || entry[1] != '=' || DriveIndexOf(entry[0]) < 0) return;
@@ -152,9 +157,15 @@ void InitDrives() {
   InitDrives(spec ? spec : "", cwd ? cwd : "/");
 }
 
-int CurrentDrive() { return Drives.current; }
+int CurrentDrive() {
+  Ready();
+  return Drives.current;
+}
 
-bool DriveMapped(int drive) { return drive >= 0 && drive < 26 && Drives.drives[drive].mapped; }
+bool DriveMapped(int drive) {
+  Ready();
+  return drive >= 0 && drive < 26 && Drives.drives[drive].mapped;
+}
 
 uint8_t SetCurrentDrive(int drive) {
   if (!DriveMapped(drive)) return dosInvalidDrive;
@@ -185,6 +196,7 @@ bool DriveIsRemote(int drive) {
 }
 
 uint8_t DosGetCurDir(int drive, std::string& dir) {
+  Ready();
   int d = drive == 0 ? Drives.current : drive - 1;
   if (!DriveMapped(d)) return dosInvalidDrive;
   const DriveEntry& e = Drives.drives[d];
@@ -230,6 +242,7 @@ std::string DeviceHostPath(const std::string& dosPath) {
 }
 
 uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive) {
+  Ready();
   if (dosPath.size() > size_t(maxDosPath)) return dosPathNotFound;
   int d = Drives.current;
   std::string rest = dosPath;
@@ -302,6 +315,7 @@ uint8_t DosChDir(const std::string& dosPath) {
 }
 
 bool HostToDos(const std::string& hostIn, std::string& dosPath) {
+  Ready();
   std::string host = hostIn;
   if (host.empty() || host[0] != '/') {
     char buf[4096];

@@ -17,6 +17,7 @@ struct DriveEntry {
 };
 
 struct DriveState {
+  bool ready = false;  // built; the first use builds it from the environment
   DriveEntry drives[26];
   int current = 2;  // 0 = A:
 };

@@ -1,6 +1,7 @@
 #include "platform/drives.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -93,6 +94,22 @@ TEST_F(DrivesTest, EachDriveKeepsItsCurrentDirectory) {
   EXPECT_EQ(SetCurrentDrive(5), 0);
   ASSERT_EQ(DosGetCurDir(0, dir), 0);
   EXPECT_EQ(dir, "F:\\DEEPER");
+}
+
+TEST(Drives, FirstUseBuildsTheTableFromTheEnvironment) {
+  setenv("FC_DRIVES", "Q=/usr,remote", 1);
+  Drives = DriveState{};
+  std::string host;
+  EXPECT_EQ(DosToHost("Q:\\BIN", host), 0);
+  EXPECT_EQ(host, "/usr/bin");
+  EXPECT_TRUE(DriveIsRemote(16));
+  unsetenv("FC_DRIVES");
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  std::string dos;
+  ASSERT_TRUE(HostToDos(cwd, dos));
+  EXPECT_EQ(DosToHost(dos, host), 0);
+  EXPECT_EQ(host, cwd);
 }
 
 TEST(Drives, DefaultTableHasTheHostRootAsC) {

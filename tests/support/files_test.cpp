@@ -228,6 +228,11 @@ TEST_F(FilesTest, LockToTheEndCoversTheRestOfTheFile) {
   EXPECT_EQ(DosLock(other, 4, 1), dosLockViolation);
   EXPECT_EQ(DosLock(other, 999, 1), dosLockViolation);
   EXPECT_EQ(DosLock(other, 1000, 1), 0);
+  // The probes open and close the file; the locks stay.
+  EXPECT_TRUE(FileInUse("A:\\KAART.DBF"));
+  EXPECT_TRUE(FileCanOpen("A:\\KAART.DBF"));
+  EXPECT_EQ(FileSizeOf("A:\\KAART.DBF"), 1000u);
+  EXPECT_EQ(DosLock(other, 500, 1), dosLockViolation);
   // The file grows; the unlock still frees exactly what was locked.
   char more[500] = {};
   ASSERT_EQ(WriteBlock(f, 1100, 500, more), 500);
