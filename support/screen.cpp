@@ -1,13 +1,13 @@
 #include "support/screen.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/memory.h"
+#include "platform/process.h"
 #include "platform/video.h"
 #include "support/strings.h"
 
@@ -104,13 +104,6 @@ void Frame(const uint8_t (&ch)[6], int x1, int y1, int x2, int y2) {
 
 void SetRole(ColorRole role) { TextAttr = ColorRoles[role]; }
 
-void InstallExitProc() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  std::atexit(ScreenExitProc);
-}
-
 }  // namespace
 
 // ---- state and lifecycle ----
@@ -133,7 +126,8 @@ void ResetScreenUnit() {
 
 void InitScreen() {
   VideoInit();
-  InstallExitProc();
+  RemoveExitProc(ScreenExitProc);  // once in the chain, however often started
+  AddExitProc(ScreenExitProc);
   ResetScreenUnit();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/memory.h"
+#include "platform/process.h"
 #include "platform/video.h"
 
 namespace fc {
@@ -335,6 +336,20 @@ TEST_F(Screen, ScreenStateAndTheExitProcedure) {
   ScreenExitProc();
   EXPECT_EQ(TextAttr, 0x07);
   EXPECT_EQ(GetCursorWord(), 0x0607);
+}
+
+TEST_F(Screen, InitScreenKeepsTheStartUpStateForTheExitChain) {
+  ResetProcess();
+  TextAttr = 0x1F;
+  SetCursorShape(1, 7);
+  InitScreen();
+  EXPECT_EQ(TextAttr, 0x07);
+  TextAttr = 0x70;
+  HideCursor();
+  RunExitProcs();
+  EXPECT_EQ(TextAttr, 0x1F);
+  EXPECT_EQ(GetCursorWord(), 0x0107);
+  ResetProcess();
 }
 
 TEST_F(Screen, TonesAreScaled) {
