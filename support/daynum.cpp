@@ -1,8 +1,15 @@
 #include "support/daynum.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/clock.h"
+#include "platform/dosfiles.h"
+#include "platform/keydecode.h"
+#include "platform/video.h"
+#include "support/files.h"
+#include "support/keys.h"
+#include "support/screen.h"
 #include "support/strings.h"
 
 namespace fc {
@@ -244,6 +251,17 @@ DayNo PackedTimeToDayNo(uint32_t packed) {
   return ValidDate(y, m, d) ? DateToDayNo(y, m, d) : InvalidDate;
 }
 
+DayNo FileDateDayNo(const std::string& name) {
+  std::string path = CutTo(name, PathMax);
+  if (!FileExists(path)) return BlankDate;
+  FileRecord f;
+  if (!OpenReadOnly(f, path, 1)) return BlankDate;
+  uint32_t stamp = 0;
+  uint8_t err = DosGetFTime(f.handle, stamp);
+  CloseFile(f);
+  return err == 0 ? PackedTimeToDayNo(stamp) : BlankDate;
+}
+
 DayNo AddDays(DayNo n, int32_t days) { return n + days; }
 
 DayNo AddMonths(DayNo n, int32_t months) {
@@ -285,6 +303,171 @@ std::string DateStyleFormat(uint8_t style, int width) {
 
 std::string FormatDateStyle(DayNo n, uint8_t style, int width) {
   return FormatDate(n, DateStyleFormat(style, width));
+}
+
+// ---- Date input field ----
+
+namespace {
+
+// An editable part of the date text: its first column (0-based) and width.
+struct DateSegment {
+  size_t start = 0, width = 1;
+  char letter = 0;
+  bool right = false;
+};
+
+std::vector<DateSegment> DateSegments(const std::string& format, DayNo n) {
+  std::string fmt = CutTo(format, 40);
+  int y, m, d;
+  DayNoToDate(n, y, m, d);
+  std::vector<DateSegment> segs;
+  size_t col = 0;
+  for (size_t i = 0; i < fmt.size(); i += ReadDateDirective(fmt, i).length) {
+    DateDirective dir = ReadDateDirective(fmt, i);
+    size_t len = DirectiveText(fmt, i, dir, n, y, m, d).size();
+    if (dir.letter == 'd' || dir.letter == 'm' || dir.letter == 'M' || dir.letter == 'y') {
+      size_t width = dir.letter == 'd' ? 2 : (dir.width > 0 ? static_cast<size_t>(dir.width) : len);
+      if (col < 40) segs.push_back({col, std::min(std::max<size_t>(width, 1), 40 - col), dir.letter, dir.sign == '-'});
+    }
+    col += len;
+  }
+  return segs;
+}
+
+struct DateEdit {
+  std::string format, text;
+  std::vector<DateSegment> segs;
+  size_t seg = 0, pos = 0;  // current segment, cursor column in the text
+  DayNo value = BlankDate, lastGood = BlankDate, min = 0, max = MaxDayNo;
+};
+
+void Refused() { Beep(210, 45); }
+
+void Right(DateEdit& e) {
+  if (e.pos + 1 < e.segs[e.seg].start + e.segs[e.seg].width) ++e.pos;
+  else if (e.seg + 1 < e.segs.size()) e.pos = e.segs[++e.seg].start;
+}
+
+void Left(DateEdit& e) {
+  if (e.pos > e.segs[e.seg].start) --e.pos;
+  else if (e.seg > 0) --e.seg, e.pos = e.segs[e.seg].start + e.segs[e.seg].width - 1;
+}
+
+void ToSegment(DateEdit& e, size_t seg) {
+  e.seg = seg;
+  e.pos = e.segs[seg].start;
+}
+
+// Puts ch at the cursor, the text widened with blanks when it is shorter.
+void PutChar(DateEdit& e, char ch) {
+  if (e.text.size() <= e.pos) e.text.resize(e.pos + 1, ' ');
+  e.text[e.pos] = ch;
+}
+
+void TypeLetter(DateEdit& e, char ch) {
+  const DateSegment& s = e.segs[e.seg];
+  if (e.text.size() < e.pos) e.text.resize(e.pos, ' ');
+  std::string typed = e.text.substr(s.start, e.pos - s.start) + ch;
+  int month = MonthByLetters(typed);
+  if (month == 0) {
+    Beep(210, 35);
+    return;
+  }
+  std::string name = FitDateText(MonthNames[month], static_cast<int>(s.width), s.right);
+  if (e.text.size() < s.start + s.width) e.text.resize(s.start + s.width, ' ');
+  e.text.replace(s.start, s.width, name);
+  Right(e);
+}
+
+void Step(DateEdit& e, int direction) {
+  if (e.value < 0) {
+    e.text = FormatDate(e.lastGood, e.format);
+    return;
+  }
+  DayNo n;
+  switch (e.segs[e.seg].letter) {
+    case 'd': n = AddDays(e.value, direction); break;
+    case 'y': n = AddYears(e.value, direction); break;
+    default: n = AddMonths(e.value, direction);
+  }
+  if (n < 0) n = e.value;  // past the calendar's ends
+  n = std::clamp(n, std::max<DayNo>(e.min, 0), e.max);
+  e.text = FormatDate(n, e.format);
+}
+
+void CharKeyPressed(DateEdit& e, char ch) {
+  char letter = e.segs[e.seg].letter;
+  if (ch >= '0' && ch <= '9') {
+    if (letter == 'M') return Refused();
+    PutChar(e, ch);
+    Right(e);
+  } else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) {
+    if (letter != 'M') return Refused();
+    TypeLetter(e, ch);
+  } else if (ch == 8) {
+    Left(e);
+  }
+}
+
+void ScanKeyPressed(DateEdit& e, uint8_t scan) {
+  size_t last = e.segs.size() - 1;
+  switch (scan) {
+    case ScanRight: Right(e); break;
+    case ScanLeft: Left(e); break;
+    case ScanCtrlRight: ToSegment(e, e.seg == last ? 0 : e.seg + 1); break;
+    case ScanCtrlLeft: ToSegment(e, e.seg == 0 ? last : e.seg - 1); break;
+    case ScanHome: ToSegment(e, 0); break;
+    case ScanEnd: ToSegment(e, last), e.pos += e.segs[last].width - 1; break;
+    case ScanUp: case ScanPgUp: Step(e, -1); break;
+    case ScanDown: case ScanPgDn: Step(e, 1); break;
+    case ScanIns: e.text = FormatDate(TodayDayNo(), e.format); break;
+    case ScanDel: e.text = FormatDate(BlankDate, e.format); break;
+    default: Refused();
+  }
+}
+
+}  // namespace
+
+DayNo InputDate(DayNo start, DayNo min, DayNo max, uint8_t x, uint8_t y, const std::string& format) {
+  if (start == BlankDate || start == InvalidDate) start = TodayDayNo();
+  if (min == InvalidDate) min = 0;
+  if (max < min) max = MaxDayNo;
+  DateEdit e;
+  e.format = CutTo(format, 40);
+  e.min = min, e.max = max;
+  e.value = e.lastGood = std::clamp(start, min, max);
+  e.text = FormatDate(e.value, e.format);
+  e.segs = DateSegments(e.format, e.value);
+  if (e.segs.empty()) return e.value;  // nothing to edit
+  ToSegment(e, 0);
+  PushEditColor();
+  DayNo result = start;
+  for (;;) {
+    e.value = ParseDate(e.text, e.format);
+    if (e.value == InvalidDate) {
+      Refused();
+    } else {
+      e.text = FormatDate(e.value, e.format);
+      if (e.value > 0) e.lastGood = e.value;
+    }
+    WriteAt(e.text, x, y);
+    VideoSetCursor(x - 1 + static_cast<int>(e.pos), y - 1);
+    BlockCursor();
+    GetKey();
+    HideCursor();
+    if (IsAbortKey()) break;
+    if (IsExitKey()) {
+      if (e.value == BlankDate || (e.value >= 0 && e.value >= min && e.value <= max)) {
+        result = e.value;
+        break;
+      }
+      continue;
+    }
+    if (LastChar != 0) CharKeyPressed(e, static_cast<char>(LastChar));
+    else ScanKeyPressed(e, LastScan);
+  }
+  PopColor();
+  return result;
 }
 
 }  // namespace fc

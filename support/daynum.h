@@ -42,6 +42,7 @@ DayNo ParseDate(const std::string& text, const std::string& format);
 DayNo TodayDayNo();
 std::string FormatToday(const std::string& format);
 DayNo PackedTimeToDayNo(uint32_t packed);  // InvalidDate for an impossible stamp
+DayNo FileDateDayNo(const std::string& name);  // BlankDate when missing or not readable
 
 DayNo AddDays(DayNo n, int32_t days);
 DayNo AddMonths(DayNo n, int32_t months);
@@ -51,5 +52,10 @@ std::string DayNoToDbfDate(DayNo n);
 DayNo DbfDateToDayNo(const std::string& s);
 std::string DateStyleFormat(uint8_t style, int width);
 std::string FormatDateStyle(DayNo n, uint8_t style, int width);
+
+// Date input field at column x, row y, edited part by part (day, month,
+// year); ends on an exit key with a blank date or one between min and max,
+// or on an abort key with start.
+DayNo InputDate(DayNo start, DayNo min, DayNo max, uint8_t x, uint8_t y, const std::string& format);
 
 }  // namespace fc

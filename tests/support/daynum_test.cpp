@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/dosfiles.h"
+#include "platform/drives.h"
+#include "tests/common/tempdir.h"
+#include "tests/support/message_fixture.h"
 
 namespace fc {
 namespace {
@@ -306,6 +310,159 @@ TEST_F(DayNum, PackedStamps) {
   EXPECT_EQ(PackedTimeToDayNo(Packed(1995, 0, 1, 0, 0, 0)), InvalidDate);
   EXPECT_EQ(PackedTimeToDayNo(Packed(1995, 2, 30, 0, 0, 0)), InvalidDate);
   EXPECT_EQ(PackedTimeToDayNo(0), InvalidDate);
+}
+
+TEST_F(DayNum, FileDates) {
+  test::TempDir dir;
+  InitDrives("F=" + dir.path, "/");
+  const std::string dos = "F:\\STAMP.DAT";
+  EXPECT_EQ(FileDateDayNo(dos), BlankDate);  // missing
+  uint16_t h;
+  ASSERT_EQ(DosCreate(dos, h), 0);
+  ASSERT_EQ(DosSetFTime(h, Packed(1996, 3, 5, 12, 0, 0)), 0);
+  ASSERT_EQ(DosClose(h), 0);
+  EXPECT_EQ(FileDateDayNo(dos), DateToDayNo(1996, 3, 5));
+}
+
+}  // namespace
+}  // namespace fc
+
+namespace fc {
+namespace {
+
+// The date field on a test screen with scripted keys; today is 10-06-2026.
+class InputDateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::StartMessageTest();
+    UseVirtualClock({2026, 6, 10, 3}, {9, 0, 0, 0});
+  }
+  void TearDown() override { UseRealClock(); }
+  static DayNo Day(int y, int m, int d) { return DateToDayNo(y, m, d); }
+  static int Tones(unsigned hz, unsigned ms) {
+    int n = 0;
+    for (const ToneEntry& t : ToneLog()) n += t.hz == hz && t.ms == ms;
+    return n;
+  }
+  static std::string FieldText(int x, int y, size_t len) { return VideoRowText(y).substr(size_t(x - 1), len); }
+};
+
+const char* const Dmy = "%2d-%2m-%4y";
+
+TEST_F(InputDateTest, DigitsReplaceAndMoveOnThroughSegments) {
+  AddKeys("1203");  // day 12, month 03; the cursor runs on into the year
+  AddKeys({KeyEnter});
+  EXPECT_EQ(InputDate(Day(1996, 3, 5), -2, -2, 10, 5, Dmy), Day(1996, 3, 12));
+  EXPECT_EQ(FieldText(10, 5, 10), "12-03-1996");
+  EXPECT_EQ(VideoCellAttr(10, 5), ColorRoles[RoleEditing]);
+  EXPECT_EQ(VideoCursorX() + 1, 10 + 6);  // first position of the year
+}
+
+TEST_F(InputDateTest, InvalidDateSoundsAndEnterIsIgnored) {
+  AddKeys("3104");  // 31-04: no date
+  AddKeys({KeyEnter, KeyHome});
+  AddKeys("30");
+  AddKeys({KeyEnter});
+  EXPECT_EQ(InputDate(Day(1996, 3, 5), -2, -2, 1, 1, Dmy), Day(1996, 4, 30));
+  EXPECT_GE(Tones(210, 45), 2);  // after the typing and again after the ignored Enter
+}
+
+TEST_F(InputDateTest, AbortGivesStartAndBlankStartIsToday) {
+  AddKeys("11");
+  AddKeys({KeyEsc});
+  EXPECT_EQ(InputDate(Day(1996, 3, 5), -2, -2, 1, 1, Dmy), Day(1996, 3, 5));
+  AddKeys("11");
+  AddKeys({KeyF(1)});
+  EXPECT_EQ(InputDate(BlankDate, -2, -2, 1, 1, Dmy), Day(2026, 6, 10));
+  AddKeys({KeyEnter});
+  EXPECT_EQ(InputDate(InvalidDate, -2, -2, 1, 1, Dmy), Day(2026, 6, 10));
+}
+
+TEST_F(InputDateTest, UpAndDownStepThePartUnderTheCursor) {
+  struct Case { std::vector<Key> keys; DayNo start, want; };
+  const std::vector<Case> cases = {
+      {{KeyCtrlRight, KeyUp, KeyEnter}, Day(1996, 3, 31), Day(1996, 2, 29)},
+      {{KeyCtrlRight, KeyUp, KeyEnter}, Day(1997, 3, 31), Day(1997, 2, 28)},
+      {{KeyCtrlRight, KeyPgDn, KeyPgDn, KeyEnter}, Day(1996, 11, 30), Day(1997, 1, 30)},
+      {{KeyDown, KeyEnter}, Day(1999, 12, 31), Day(2000, 1, 1)},
+      {{KeyPgUp, KeyEnter}, Day(2000, 3, 1), Day(2000, 2, 29)},
+      {{KeyCtrlLeft, KeyDown, KeyEnter}, Day(1996, 2, 29), Day(1997, 2, 28)},
+  };
+  for (const auto& c : cases) {
+    for (const Key& k : c.keys) AddKey(k);
+    EXPECT_EQ(InputDate(c.start, -2, -2, 1, 1, Dmy), c.want) << c.start;
+  }
+}
+
+TEST_F(InputDateTest, BoundsKeepTheValue) {
+  DayNo lo = Day(2000, 1, 10), hi = Day(2000, 1, 20);
+  AddKeys({KeyEnter});
+  EXPECT_EQ(InputDate(Day(1999, 1, 1), lo, hi, 1, 1, Dmy), lo);  // raised to Min
+  AddKeys({KeyDown, KeyDown, KeyEnter});
+  EXPECT_EQ(InputDate(Day(2000, 1, 19), lo, hi, 1, 1, Dmy), hi);  // stepping stops at Max
+  AddKeys({KeyCtrlRight, KeyUp, KeyEnter});
+  EXPECT_EQ(InputDate(Day(2000, 1, 15), lo, hi, 1, 1, Dmy), lo);  // a month back is below Min
+  AddKeys("25");  // out of range: Enter is ignored
+  AddKeys({KeyEnter, KeyHome});
+  AddKeys("12");
+  AddKeys({KeyEnter});
+  EXPECT_EQ(InputDate(Day(2000, 1, 15), lo, hi, 1, 1, Dmy), Day(2000, 1, 12));
+  AddKeys({KeyEnter});
+  EXPECT_EQ(InputDate(Day(2000, 1, 15), lo, Day(1990, 1, 1), 1, 1, Dmy), Day(2000, 1, 15));  // Max below Min: none
+}
+
+TEST_F(InputDateTest, DelGivesBlankEvenAboveMinAndInsToday) {
+  AddKeys({KeyDel, KeyEnter});
+  EXPECT_EQ(InputDate(Day(2000, 1, 15), Day(2000, 1, 1), MaxDayNo, 3, 2, Dmy), BlankDate);
+  EXPECT_EQ(FieldText(3, 2, 12), std::string(10, ' ') + "  ");
+  AddKeys({KeyDel, KeyUp, KeyEnter});  // stepping a blank date goes back to the last good one
+  EXPECT_EQ(InputDate(Day(2000, 1, 15), -2, -2, 1, 1, Dmy), Day(2000, 1, 15));
+  AddKeys({KeyIns, KeyEnter});
+  EXPECT_EQ(InputDate(Day(2000, 1, 15), -2, -2, 1, 1, Dmy), Day(2026, 6, 10));
+}
+
+TEST_F(InputDateTest, CursorMovesWithinAndBetweenSegments) {
+  AddKeys({KeyLeft});  // at the first position: stays
+  AddKeys("2");
+  AddKeys({KeyEnd});   // the last year digit
+  AddKeys("7");
+  AddKeys({KeyEnter});
+  EXPECT_EQ(InputDate(Day(1996, 3, 5), -2, -2, 1, 1, Dmy), Day(1997, 3, 25));
+
+  AddKeys({KeyCtrlLeft});  // wraps to the year
+  AddKeys("2024");
+  AddKeys({KeyBackspace, KeyBackspace, KeyBackspace, KeyBackspace});  // back into the month
+  AddKeys("1");
+  AddKeys({KeyEnter});
+  EXPECT_EQ(InputDate(Day(1996, 3, 5), -2, -2, 1, 1, Dmy), Day(2024, 1, 5));
+
+  AddKeys({KeyRight, KeyRight, KeyRight, KeyCtrlRight, KeyCtrlRight});  // year, then wrap to the day
+  AddKeys("09");
+  AddKeys({KeyEnter});
+  EXPECT_EQ(InputDate(Day(1996, 3, 5), -2, -2, 1, 1, Dmy), Day(1996, 3, 9));
+}
+
+TEST_F(InputDateTest, MonthNamesByLetters) {
+  const char* fmt = "%3D %2d %3M %4y";
+  AddKeys({KeyCtrlRight});
+  AddKeys("au");  // a: april, then au: augustus
+  AddKeys({KeyEnter});
+  EXPECT_EQ(InputDate(Day(1996, 5, 5), -2, -2, 1, 1, fmt), Day(1996, 8, 5));
+  EXPECT_EQ(FieldText(1, 1, 15), "maa 05 aug 1996");
+
+  ToneLog().clear();
+  AddKeys({KeyCtrlRight});
+  AddKeys("x5");  // no month starts with x; no digit in a month name
+  AddKeys({KeyEnter});
+  EXPECT_EQ(InputDate(Day(1996, 5, 5), -2, -2, 1, 1, fmt), Day(1996, 5, 5));
+  EXPECT_EQ(Tones(210, 35), 1);
+  EXPECT_EQ(Tones(210, 45), 1);
+
+  ToneLog().clear();
+  AddKeys("a");  // a letter in the day
+  AddKeys({KeyF(5), KeyEnter});
+  EXPECT_EQ(InputDate(Day(1996, 5, 5), -2, -2, 1, 1, fmt), Day(1996, 5, 5));
+  EXPECT_EQ(Tones(210, 45), 2);
 }
 
 }  // namespace
