@@ -120,8 +120,8 @@ namespace {
 enum class Kind : uint8_t { Fn, Cursor, Fixed };
 struct SeqKey { Kind kind; uint8_t value; uint8_t ch = 0; };
 
-// CSI number "~" (vt220 style, as xterm and tmux send them). 25..34 are the
-// shifted function keys of terminals that number them on from F12.
+// CSI number "~" (vt220 style, as xterm and tmux send them). 25..34 are
+// F13..F20 of the linux console and rxvt, which they send for Shift-F3..F10.
 struct TildeKey { int number; SeqKey key; };
 constexpr TildeKey kTildeKeys[] = {
     {1, {Kind::Cursor, ScanHome}},  {2, {Kind::Cursor, ScanIns}},  {3, {Kind::Cursor, ScanDel}},
