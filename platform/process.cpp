@@ -42,19 +42,20 @@ void SetErrorAddr(uintptr_t addr, uintptr_t base) {
   ErrorAddrSet = true;
 }
 
-bool TerminalRun() { return isatty(0) && isatty(1); }
-
 // After a terminal run the screen is gone: the run-time message is repeated
-// on standard error. Without a terminal the message window wrote it already.
-void WriteFatalMessage() {
-  if (FatalMessage.empty() || !TerminalRun()) return;
+// on standard error, once the terminal is restored. Without a terminal the
+// message window wrote it there already.
+void RestoreTerminalAndReport() {
+  bool onTerminal = TerminalActive();
+  TerminalRestore();
+  if (FatalMessage.empty() || !onTerminal) return;
   std::string line = Cp437ToUtf8(FatalMessage) + "\n";
   if (write(2, line.data(), line.size()) < 0) {}
 }
 
 [[noreturn]] void EndOutside() {
   RunExitProcs();
-  WriteFatalMessage();
+  RestoreTerminalAndReport();
   std::fflush(nullptr);
   std::exit(ExitCode & 0xFF);
 }
@@ -191,7 +192,7 @@ int RunProgram(int argc, char** argv, const std::function<void()>& mainBlock) {
   }
   RunExitProcs();
   inside = false;
-  WriteFatalMessage();
+  RestoreTerminalAndReport();  // the exit chain was the screen's last use
   return ExitCode & 0xFF;
 }
 

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The fatal path: a run-time error, a failed allocation and a page fault end
+# with the Dutch run-time message and the error number as exit code; in a
+# real terminal (tmux) the message window shows first and the terminal is
+# restored before the message is repeated on it.
+# Usage: fatal_error.sh BUILD_DIR SOURCE_DIR
+set -u
+prog="$1/tests/fatalrun"
+sock="fcfatal-$$"
+work="$(mktemp -d)"
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+cleanup() {
+  tmux -L "$sock" kill-server >/dev/null 2>&1
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$sock"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/*; do echo "--- $f"; cat "$f"; done
+  echo "--- screen:"; tm capture-pane -p 2>/dev/null
+  exit 1
+}
+[ -x "$prog" ] || fail "no program $prog"
+
+heap='Onvoldoende geheugen op Heap. Corrigeer met FCMEMSET.'
+for kind in runerror alloc; do
+  timeout 10 "$prog" "$kind" </dev/null >"$work/$kind.out" 2>"$work/$kind.err"
+  rc=$?
+  [ "$rc" = 203 ] || fail "$kind: exit code $rc"
+  grep -qE "^Programma beëindigd\. \[[0-9]+:[0-9]+\] $heap Druk op een toets\.\$" "$work/$kind.err" ||
+    fail "$kind: no run-time message"
+done
+
+timeout 10 "$prog" segv </dev/null >"$work/segv.out" 2>"$work/segv.err"
+rc=$?
+[ "$rc" = 204 ] || fail "segv: exit code $rc"
+grep -qE '^Programma beëindigd\. \[[0-9]+:[0-9]+\] Ongeldige pointer operatie\.$' "$work/segv.err" ||
+  fail "segv: no message"
+
+# In a terminal: the window in the error colours, a key, then the terminal as
+# it was and the message on it.
+tm new-session -d -x 80 -y 25 \
+  "$(printf 'stty -a > %q; %q runerror; echo $? > %q; stty -a > %q; sleep 60' \
+      "$work/stty.before" "$prog" "$work/rc" "$work/stty.after")" || fail "tmux did not start"
+for _ in $(seq 50); do
+  tm capture-pane -p | grep -qF "Programma beëindigd" && break
+  sleep 0.1
+done
+screen="$(tm capture-pane -p)"
+grep -qF "Onvoldoende geheugen op Heap." <<<"$screen" || fail "no message window"
+grep -qF "Druk op een toets." <<<"$screen" || fail "no key prompt"
+tm send-keys Enter
+for _ in $(seq 50); do [ -s "$work/stty.after" ] && break; sleep 0.1; done
+[ "$(cat "$work/rc" 2>/dev/null)" = 203 ] || fail "terminal run: exit code $(cat "$work/rc" 2>/dev/null)"
+cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal settings not restored"
+sleep 0.2
+tm capture-pane -pJ | grep -qE "^Programma beëindigd\. \[[0-9]+:[0-9]+\] $heap\$" ||
+  fail "message not repeated after the restore"
+echo "ok"
