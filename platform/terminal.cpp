@@ -225,13 +225,10 @@ bool LoadRenderCaps(RenderCaps& caps, const char* term) {
   std::string setaf = Cap("setaf"), setab = Cap("setab");
   for (int i = 0; i < 16 && i < std::max(caps.colors, 8); ++i) caps.setaf[i] = Param(setaf, i);
   for (int i = 0; i < 8; ++i) caps.setab[i] = Param(setab, i);
-  std::string smcup = Cap("smcup"), rmcup = Cap("rmcup"), reset = Cap("Se");
+  caps.enter = Cap("smcup");
+  caps.leave = caps.sgr0 + caps.cnorm + Cap("Se") + Cap("rmcup");
   TERMINAL* mine = set_curterm(old);
   del_curterm(mine);
-  // Entering and leaving are kept as plain bytes for the signal handlers.
-  Term.enterLen = CopySeq(Term.enterSeq, sizeof Term.enterSeq, smcup);
-  std::string leave = caps.sgr0 + caps.cnorm + reset + rmcup;
-  Term.leaveLen = CopySeq(Term.leaveSeq, sizeof Term.leaveSeq, leave);
   return !caps.cup.empty();
 }
 
@@ -308,6 +305,9 @@ bool TerminalStart() {
   if (!isatty(0) || !isatty(1)) return false;
   if (tcgetattr(0, &Term.saved) != 0) return false;
   if (!LoadRenderCaps(Term.caps, std::getenv("TERM"))) return false;
+  // Kept as plain bytes for the signal handlers.
+  Term.enterLen = CopySeq(Term.enterSeq, sizeof Term.enterSeq, Term.caps.enter);
+  Term.leaveLen = CopySeq(Term.leaveSeq, sizeof Term.leaveSeq, Term.caps.leave);
   if (Term.pipe[0] < 0 && pipe2(Term.pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     Term.pipe[0] = Term.pipe[1] = -1;
   }

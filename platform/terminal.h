@@ -43,6 +43,7 @@ struct RenderCaps {
   std::string setaf[16], setab[8];
   std::string civis, cnorm, cvvis;
   std::string shape;  // parameterised DECSCUSR-like cursor style (Ss), may be empty
+  std::string enter, leave;  // alternate screen on and off; cursor style reset
 };
 // Reads the description of a terminal type; false when it is unknown.
 bool LoadRenderCaps(RenderCaps& caps, const char* term);

@@ -141,6 +141,8 @@ TEST(Renderer, RealTerminalDescription) {
   RenderCaps caps;
   ASSERT_TRUE(LoadRenderCaps(caps, "xterm-256color"));
   EXPECT_EQ(caps.colors, 256);
+  EXPECT_EQ(caps.enter.rfind("\x1b[?1049h", 0), 0u);
+  EXPECT_NE(caps.leave.find("\x1b[?1049l"), std::string::npos);
   Grid shown, want;
   want.Put(0, 0, 0xC9, 0x1E);  // yellow on blue, double corner
   want.Put(1, 0, 0x16, 0x1E);
