@@ -92,7 +92,7 @@ uint8_t TransferOnce(FileRecord& f, int32_t pos, uint16_t count, void* rbuf, con
 }
 
 uint16_t Transfer(FileRecord& f, int32_t pos, uint16_t count, void* rbuf, const void* wbuf,
-                  const std::string& context) {
+                  const char* action) {
   if (count == 0) return 0;
   int conflicts = 0;
   uint32_t records = 0;
@@ -103,7 +103,8 @@ uint16_t Transfer(FileRecord& f, int32_t pos, uint16_t count, void* rbuf, const 
       SharingPause(150);
       continue;
     }
-    if (CheckIO(code, context)) break;
+    // The context is built only for a report: blocks are the hot path.
+    if (CheckIO(code, code ? action + f.name : std::string())) break;
   }
   return IOFailed ? 0 : uint16_t(records);
 }
@@ -208,11 +209,11 @@ bool CloseText(TextFile& t) {
 }
 
 uint16_t ReadBlock(FileRecord& f, int32_t pos, uint16_t count, void* buf) {
-  return Transfer(f, pos, count, buf, nullptr, "Lezen " + f.name);
+  return Transfer(f, pos, count, buf, nullptr, "Lezen ");
 }
 
 uint16_t WriteBlock(FileRecord& f, int32_t pos, uint16_t count, const void* buf) {
-  return Transfer(f, pos, count, nullptr, buf, "Schrijven naar " + f.name);
+  return Transfer(f, pos, count, nullptr, buf, "Schrijven naar ");
 }
 
 bool LockRegion(FileRecord& f, int32_t start, int32_t length) {
