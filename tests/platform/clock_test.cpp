@@ -1,9 +1,19 @@
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "platform/terminal.h"
+#include "platform/video.h"
 
 namespace fc {
 namespace {
@@ -108,6 +118,83 @@ TEST(RealClock, FollowsHostTimeAndSleeps) {
   auto before = std::chrono::steady_clock::now();
   Delay(30);
   EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(30));
+}
+
+// The tones a program plays, as the terminal gets them: a child on a pty
+// sounds a fixed tune; the bytes it wrote are returned.
+std::string TerminalOutputOfTune(const char* soundSetting) {
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    if (soundSetting) setenv("FC_SOUND", soundSetting, 1);
+    else unsetenv("FC_SOUND");
+    Video.started = false;
+    Video.onTerminal = false;
+    UseRealClock();
+    VideoInit();
+    Sound(440);
+    Sound(440);  // the same tone goes on
+    Delay(1);
+    Sound(880);  // a new pitch without a pause: still the one tone
+    NoSound();
+    Sound(500);
+    NoSound();
+    Sound(10);   // too low: nothing
+    NoSound();
+    bool active = TerminalActive();
+    TerminalRestore();
+    _exit(active ? 0 : 3);
+  }
+  std::string out;
+  char buf[4096];
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 50) > 0) {
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;  // the child has gone and closed the pty
+      out.append(buf, size_t(n));
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      ADD_FAILURE() << "the child did not end";
+      break;
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  return out;
+}
+
+TEST(Tones, OneTerminalBellPerTone) {
+  std::string out = TerminalOutputOfTune(nullptr);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 2);
+}
+
+TEST(Tones, SilenceSetting) {
+  std::string out = TerminalOutputOfTune("0");
+  EXPECT_FALSE(out.empty());  // the terminal was in use
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 0);
+}
+
+// Output that is not a terminal (a file, a pipe) never gets a bell.
+TEST(Tones, NoBellWithoutTerminal) {
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  int saved = dup(1);
+  dup2(p[1], 1);
+  UseRealClock();
+  Sound(440);
+  NoSound();
+  dup2(saved, 1);
+  close(saved);
+  close(p[1]);
+  char buf[16];
+  EXPECT_EQ(read(p[0], buf, sizeof buf), 0);
+  close(p[0]);
 }
 
 }  // namespace
