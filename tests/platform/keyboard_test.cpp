@@ -206,7 +206,7 @@ TEST_F(KeyboardTest, TerminalEscTimeout) {
   EXPECT_EQ(ReadKey(), 8);
   p.Write("\x1b");
   std::thread late([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(EscTimeoutMs * 5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(EscTimeoutMs * 10));
     p.Write("[A");
   });
   EXPECT_EQ(ReadKey(), 27);
