@@ -38,7 +38,7 @@ std::string ReadWhole(const std::string& path) {
 bool WriteFile(const std::string& path, const uint8_t* data, uint16_t len, bool append) {
   std::FILE* f = std::fopen(path.c_str(), append ? "ab" : "wb");
   if (!f) return false;
-  bool ok = std::fwrite(data, 1, len, f) == len;
+  bool ok = len == 0 || std::fwrite(data, 1, len, f) == len;
   return std::fclose(f) == 0 && ok;
 }
 
@@ -175,7 +175,7 @@ uint8_t ClipWrite(const char* call, uint8_t id, uint8_t clip, const uint8_t* dat
       if (ShellScript.clipStatus) return ShellScript.clipStatus;
       std::string& c = ShellScript.clipboards[clip];
       if (!append) c.clear();
-      c.append(reinterpret_cast<const char*>(data), len);
+      if (len) c.append(reinterpret_cast<const char*>(data), len);
       return 0;
     }
   }

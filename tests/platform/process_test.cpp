@@ -52,16 +52,19 @@ TEST_F(ProcessTest, RunProgramEndsNormallyWithZero) {
   EXPECT_FALSE(ErrorAddrSet);
 }
 
-void Deep(int n) {
-  if (n == 0) Halt(3);
-  Deep(n - 1);
+void Inner() {
+  Halt(3);
+}
+
+void Outer() {
+  Inner();
   trail += "not reached;";
 }
 
 TEST_F(ProcessTest, HaltUnwindsToTheMainBlock) {
   EXPECT_EQ(RunMain([] {
               AddExitProc([] { trail += "exit;"; });
-              Deep(5);
+              Outer();
             }),
             3);
   EXPECT_EQ(trail, "exit;");

@@ -88,7 +88,9 @@ TEST_F(ShellTest, StartUpAndVersions) {
     EXPECT_EQ(Called("5B12:5"), c.breakAsked);
     EXPECT_EQ(ShellBreakRoutine, c.breakAsked);
     EXPECT_EQ(test::Bells(), c.bells);
-    if (c.present) EXPECT_EQ(ShellProgramId, 5);
+    if (c.present) {
+      EXPECT_EQ(ShellProgramId, 5);
+    }
   }
 }
 
