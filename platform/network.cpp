@@ -131,10 +131,14 @@ uint8_t HostRights(const std::string& path, uint8_t& rights) {
   return 0;
 }
 
+// Remote drives of the drive table are the server's volumes; local disks
+// are no network drives, as on a PC with a disk of its own.
+bool HostServerDrive(int drive) { return DriveMapped(drive) && DriveIsRemote(drive); }
+
 // The drive's current directory below its root, "DATA\SUB" ("" at the root).
 bool HostDriveSubdir(int drive, std::string& sub) {
   std::string dir;
-  if (!DriveMapped(drive) || DosGetCurDir(drive + 1, dir) != 0) return false;
+  if (!HostServerDrive(drive) || DosGetCurDir(drive + 1, dir) != 0) return false;
   sub = dir.size() > 3 ? dir.substr(3) : "";
   return true;
 }
@@ -259,7 +263,7 @@ void NetSvcDirHandle(int drive, uint8_t& handle, uint8_t& status) {
   if (!ValidDrive(drive)) return;
   switch (Backend()) {
     case NetBackend::Host:
-      if (DriveMapped(drive)) {
+      if (HostServerDrive(drive)) {
         handle = static_cast<uint8_t>(drive + 1);
         status = netDrivePermanent;
       }
@@ -311,10 +315,7 @@ uint8_t NetSvcPreferred() { return Net.preferred; }
 uint8_t NetSvcDriveConnection(int drive) {
   if (!ValidDrive(drive)) return 0;
   switch (Backend()) {
-    // Only remote drives are on "the server", so local ones keep the
-    // direct write probe.
-    case NetBackend::Host:
-      return DriveMapped(drive) && DriveIsRemote(drive) ? HostConnection() : 0;
+    case NetBackend::Host: return HostServerDrive(drive) ? HostConnection() : 0;
     case NetBackend::Scripted: return NetScripted.drives[drive].connection;
     case NetBackend::Off: break;
   }

@@ -138,7 +138,7 @@ TEST_F(NetworkTest, HostRightsFollowPermissions) {
   }
 }
 
-TEST_F(NetworkTest, HostDrivesAreVolumesRootedAtTheirDirectory) {
+TEST_F(NetworkTest, HostRemoteDrivesAreVolumesRootedAtTheirDirectory) {
   MakeDir("a", 0755);
   MakeDir("a/b", 0755);
   InitDrives("F=" + tmp.path + ",remote;G=" + tmp.path + "/a", tmp.path + "/a/b");
@@ -156,12 +156,15 @@ TEST_F(NetworkTest, HostDrivesAreVolumesRootedAtTheirDirectory) {
   EXPECT_EQ(NetSvcDriveConnection(5), NetSvcConnection());  // remote: on the server
   EXPECT_TRUE(NetSvcDriveIsRemote(5));
 
+  // A local disk is no network drive: no handle, no depth, no connection,
+  // so the units use its local path and the direct write probe.
   NetSvcDirHandle(6, handle, status);
-  EXPECT_EQ(NetSvcDirPath(handle, path), 0);
-  EXPECT_EQ(path, "G:B");
-  EXPECT_EQ(NetSvcFakeRootDepth(6), 1);
-  EXPECT_EQ(NetSvcDriveConnection(6), 0);  // a local disk keeps its own write probe
+  EXPECT_EQ(handle, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(NetSvcFakeRootDepth(6), netNotMapRooted);
+  EXPECT_EQ(NetSvcDriveConnection(6), 0);
   EXPECT_FALSE(NetSvcDriveIsRemote(6));
+  EXPECT_NE(NetSvcDirPath(7, path), 0);
 
   NetSvcDirHandle(16, handle, status);  // Q: is not mapped
   EXPECT_EQ(handle, 0);

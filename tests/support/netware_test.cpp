@@ -220,6 +220,9 @@ TEST_F(NetWareTest, HostBackendAnswersForTheProcessAccount) {
   EXPECT_TRUE(NetSemaphoresAvailable());
   EXPECT_TRUE(NetEffectiveRights(DirPart(full)) & netRightModify);
   EXPECT_EQ(NetEffectiveRights("F:MISSING"), 0);
+  // C: (the host root here) is a local disk: its paths stay local.
+  EXPECT_EQ(NetFullPath("C:\\TMP\\X.DBF"), "C:\\TMP\\X.DBF");
+  EXPECT_EQ(NetDriveConnection('C'), 0);
 }
 
 TEST_F(NetWareTest, TempNamesAreDrawnFromOneSeed) {
