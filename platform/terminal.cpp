@@ -225,8 +225,9 @@ bool LoadRenderCaps(RenderCaps& caps, const char* term) {
   std::string setaf = Cap("setaf"), setab = Cap("setab");
   for (int i = 0; i < 16 && i < std::max(caps.colors, 8); ++i) caps.setaf[i] = Param(setaf, i);
   for (int i = 0; i < 8; ++i) caps.setab[i] = Param(setab, i);
-  caps.enter = Cap("smcup");
-  caps.leave = caps.sgr0 + caps.cnorm + Cap("Se") + Cap("rmcup");
+  // Keypad transmit mode, so that keypad keys arrive apart from the main keys.
+  caps.enter = Cap("smcup") + Cap("smkx");
+  caps.leave = caps.sgr0 + caps.cnorm + Cap("Se") + Cap("rmkx") + Cap("rmcup");
   TERMINAL* mine = set_curterm(old);
   del_curterm(mine);
   return !caps.cup.empty();

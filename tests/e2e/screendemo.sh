@@ -56,6 +56,9 @@ tm send-keys -l 'é';  wait_for "teken 82  code 00  scan 00  é"
 tm send-keys -l 'a';  wait_for "teken 61  code 00  scan 1E  a"
 tm send-keys C-Left;  wait_for "teken 00  code 73  scan 73"
 tm send-keys BSpace;  wait_for "teken 08  code 00  scan 0E"
+# Keypad keys keep their own scan codes apart from the main keys.
+tm send-keys KP8;     wait_for "teken 38  code 00  scan 48  8"
+tm send-keys 8;       wait_for "teken 38  code 00  scan 09  8"
 # Raw mode: Ctrl-C, Ctrl-S and Ctrl-Z are keys, not signals or flow control.
 tm send-keys C-c;     wait_for "teken 03  code 00  scan 2E  ^C"
 tm send-keys C-s;     wait_for "teken 13  code 00  scan 1F  ^S"
