@@ -58,4 +58,16 @@ cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal settings not res
 sleep 0.2
 tm capture-pane -pJ | grep -qE "^Programma beëindigd\. \[[0-9]+:[0-9]+\] $heap\$" ||
   fail "message not repeated after the restore"
+
+# A page fault in a terminal: the terminal comes back and the message is on it.
+tm kill-server
+rm -f "$work/stty.before" "$work/stty.after" "$work/rc"
+tm new-session -d -x 80 -y 25 \
+  "$(printf 'stty -a > %q; %q segv; echo $? > %q; stty -a > %q; sleep 60' \
+      "$work/stty.before" "$prog" "$work/rc" "$work/stty.after")" || fail "tmux did not start"
+for _ in $(seq 50); do [ -s "$work/stty.after" ] && break; sleep 0.1; done
+[ "$(cat "$work/rc" 2>/dev/null)" = 204 ] || fail "terminal segv: exit code $(cat "$work/rc" 2>/dev/null)"
+cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal settings not restored after segv"
+tm capture-pane -pJ | grep -qE '^Programma beëindigd\. \[[0-9]+:[0-9]+\] Ongeldige pointer operatie\.$' ||
+  fail "segv message not on the restored terminal"
 echo "ok"

@@ -119,36 +119,53 @@ TEST_F(KeysTest, KeypadAsScan) {
 int hotCalls = 0;
 uint8_t hotSawScan = 0;
 
-void HotProc() {
+void CountingHotProc() {
   ++hotCalls;
   hotSawScan = LastScan;
-  // The hot-key procedure's own screen reads keys; the hot key there is an
-  // ordinary key.
+}
+
+// The hot-key procedure's own screen reads keys; the hot key there is an
+// ordinary key.
+void ReadingHotProc() {
+  ++hotCalls;
   GetKey();
 }
 
 TEST_F(KeysTest, HotKeyRunsItsProcedureAndArrivesInTheKeyState) {
   hotCalls = 0;
-  SetHotkeyProc(HotProc);
+  SetHotkeyProc(CountingHotProc);
   AddHotkeyScans(KeysOf({ScanF1, 0x5E}));  // F1, Ctrl-F1
   RemoveHotkeyScans(KeysOf({ScanF1}));
-  AddKeys({KeyF(1), KeyCtrlF(1), KeyCtrlF(1), CharKey('x')});
+  AddKeys({KeyF(1), KeyCtrlF(1)});
   GetKey();
   EXPECT_EQ(hotCalls, 0);
   EXPECT_EQ(LastScan, ScanF1);
   GetKey();
-  EXPECT_EQ(hotCalls, 1);          // not entered again from inside
-  EXPECT_EQ(hotSawScan, 0x5E);
-  EXPECT_EQ(LastScan, 0x5E);       // the inner read's key, also Ctrl-F1
-  GetKey();
-  EXPECT_EQ(LastChar, 'x');
   EXPECT_EQ(hotCalls, 1);
+  EXPECT_EQ(hotSawScan, 0x5E);
+  EXPECT_EQ(LastChar, 0);
+  EXPECT_EQ(LastScan, 0x5E);  // the caller sees the hot key afterwards
 
   HotChars = KeysOf({'q'});
-  AddKeys({CharKey('q'), CharKey('y')});
+  AddKeys("q");
   GetKey();
   EXPECT_EQ(hotCalls, 2);
-  EXPECT_EQ(LastChar, 'y');  // HotProc read the next key
+  EXPECT_EQ(LastChar, 'q');
+}
+
+TEST_F(KeysTest, HotKeyInsideItsOwnProcedureDoesNotEnterItAgain) {
+  hotCalls = 0;
+  SetHotkeyProc(ReadingHotProc);
+  AddHotkeyScans(KeysOf({0x5E}));
+  AddKeys({KeyCtrlF(1), KeyCtrlF(1), CharKey('x'), KeyCtrlF(1), CharKey('y')});
+  GetKey();
+  EXPECT_EQ(hotCalls, 1);
+  EXPECT_EQ(LastScan, 0x5E);  // what the procedure's own read got
+  GetKey();
+  EXPECT_EQ(LastChar, 'x');
+  GetKey();  // outside the procedure again: the hot key works
+  EXPECT_EQ(hotCalls, 2);
+  EXPECT_EQ(LastChar, 'y');
 }
 
 TEST_F(KeysTest, UserBreak) {
@@ -183,7 +200,7 @@ TEST_F(KeysTest, KeyUnitInitSetsTheLineEditorState) {
   EditInsertMode = false;
   EditChanged = true;
   EditOptions = 0x41;
-  EditKeyHook = HotProc;
+  EditKeyHook = CountingHotProc;
   HotChars = KeysOf({'a'});
   UpperCaseKeys = true;
   KeyUnitInit();
