@@ -1,0 +1,435 @@
+#include "storage/dbase.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/dosfiles.h"
+#include "storage/index.h"
+#include "support/datetext.h"
+#include "support/ioerrors.h"
+#include "support/messages.h"
+#include "support/strings.h"
+
+namespace fc {
+
+namespace {
+
+constexpr int DescSize = 32;
+constexpr int CountPos = 4;  // bytes 4-7: the card count, the appenders' lock
+
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+int32_t Le32(const uint8_t* p) {
+  return static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) |
+                              (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
+}
+void PutLe16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+void PutLe32(uint8_t* p, int32_t value) {
+  uint32_t v = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+int64_t RecordPos(const DbfFile& t, int64_t card) {
+  return int64_t(t.headerLength) + (card - 1) * int64_t(t.recordLength);
+}
+
+FieldDesc DeletionFlag() { return FieldDesc{"*", 'C', 0, 1, 0}; }
+
+void ShowTableError(const std::string& text) {
+  IOCode = 0;
+  ReportError(text);
+}
+
+// Reads bytes 4-7 into the card count; false when the read failed.
+bool ReReadCount(DbfFile& t) {
+  uint8_t b[4];
+  if (!DbfReadAt(t.file, CountPos, 4, b)) return false;
+  t.cardCount = Le32(b);
+  return true;
+}
+
+bool WriteCount(DbfFile& t) {
+  uint8_t b[4];
+  PutLe32(b, t.cardCount);
+  return DbfWriteAt(t.file, CountPos, 4, b);
+}
+
+bool SizeMatchesCount(const DbfFile& t, int64_t fileSize) {
+  int64_t expected = int64_t(t.recordLength) * t.cardCount + t.headerLength;
+  int64_t diff = fileSize - expected;
+  return diff >= -1 && diff <= 1;
+}
+
+int32_t CountFromSize(const DbfFile& t, int64_t fileSize) {
+  int64_t n = (fileSize - t.headerLength) / t.recordLength;
+  return static_cast<int32_t>(std::clamp<int64_t>(n, 0, INT32_MAX));
+}
+
+// A count that disagrees with the file size is corrected. In network mode the
+// check is repeated under the appenders' lock first: another station may be
+// half-way through an append.
+void RepairCardCount(DbfFile& t, int64_t fileSize) {
+  bool locked = false;
+  if (IdxShared && t.readWrite) {
+    locked = DbfLock(t.file, CountPos, 4);
+    if (locked && ReReadCount(t)) {
+      fileSize = DbfSizeOf(t.file);
+      if (SizeMatchesCount(t, fileSize)) {
+        DbfUnlock(t.file, CountPos, 4);
+        return;
+      }
+    }
+  }
+  t.cardCount = CountFromSize(t, fileSize);
+  DbfBell();
+  MessageWait("Grootte van " + FileNameOf(t.file) + " komt niet overeen " +
+              "met aantal kaarten. Werkelijk aantal kaarten is " + LongStr(t.cardCount) +
+              ".");
+  if (t.readWrite && (locked || !IdxShared)) WriteCount(t);
+  if (locked) DbfUnlock(t.file, CountPos, 4);
+}
+
+// Header fields, checked before anything depends on them.
+bool TakeHeader(DbfFile& t, const uint8_t* head, int got, int64_t fileSize) {
+  if (got < DescSize + 1) return false;
+  t.memoFlag = (head[0] & 0x80) != 0;
+  t.cardCount = Le32(head + 4);
+  t.headerLength = Le16(head + 8);
+  t.recordLength = Le16(head + 10);
+  return t.recordLength >= 1 && t.headerLength >= DescSize + 1 &&
+         t.headerLength <= fileSize;
+}
+
+// Descriptors while the stored lengths leave room in the record and the
+// descriptor lies inside the header; false when a field runs past the record.
+bool TakeDescriptors(DbfFile& t, const uint8_t* head, int got, int& offset) {
+  t.fields.assign(1, DeletionFlag());
+  offset = 1;
+  int limit = std::min<int>(got, t.headerLength - 1);
+  for (int n = 1; offset < t.recordLength && DescSize * (n + 1) <= limit &&
+                  n <= DbfMaxFields;
+       ++n) {
+    const uint8_t* d = head + DescSize * n;
+    FieldDesc f;
+    f.name.assign(reinterpret_cast<const char*>(d), strnlen(reinterpret_cast<const char*>(d), 10));
+    while (!f.name.empty() && f.name.back() == ' ') f.name.pop_back();
+    f.type = static_cast<char>(d[11]);
+    f.offset = static_cast<uint16_t>(offset);
+    f.length = std::min<uint8_t>(d[16], DbfMaxFieldText);
+    f.decimals = d[17];
+    offset += d[16];
+    if (offset > t.recordLength) return false;
+    t.fields.push_back(f);
+  }
+  t.fieldCount = static_cast<uint8_t>(t.fields.size() - 1);
+  return true;
+}
+
+void ShowOpenResult(const DbfFile& t, int offset, int64_t fileSize) {
+  std::string name = FileNameOf(t.file);
+  if (offset < t.recordLength) {
+    ShowMessage("Niet alle velden kunnen gelezen worden !");
+    DbfBell();
+    DbfBell();
+    return;
+  }
+  ShowMessage(name + " wordt gelezen: " + LongStr(static_cast<int32_t>(fileSize)) + " bytes, " +
+              LongStr(t.cardCount) + " kaarten, " + LongStr(t.fieldCount) + " velden");
+}
+
+bool FailOpen(DbfFile& t) {
+  CloseFile(t.file);
+  t = DbfFile{};
+  return false;
+}
+
+std::string FieldBytes(const uint8_t* record, int offset, int length) {
+  return std::string(reinterpret_cast<const char*>(record) + offset, length);
+}
+
+}  // namespace
+
+bool DbfReadAt(FileRecord& file, int64_t pos, uint32_t count, void* buffer) {
+  auto* p = static_cast<uint8_t*>(buffer);
+  while (count > 0) {
+    uint16_t n = static_cast<uint16_t>(std::min<uint32_t>(count, 32768));
+    uint16_t got = ReadBlock(file, static_cast<int32_t>(pos), n, p);
+    if (got == 0) return false;
+    pos += got;
+    p += got;
+    count -= got;
+  }
+  return true;
+}
+
+int DbfReadSome(FileRecord& file, int64_t pos, uint32_t count, void* buffer, int64_t fileSize) {
+  if (pos >= fileSize) return 0;
+  uint32_t n = static_cast<uint32_t>(std::min<int64_t>(count, fileSize - pos));
+  return DbfReadAt(file, pos, n, buffer) ? static_cast<int>(n) : -1;
+}
+
+bool DbfWriteAt(FileRecord& file, int64_t pos, uint32_t count, const void* buffer) {
+  auto* p = static_cast<const uint8_t*>(buffer);
+  while (count > 0) {
+    uint16_t n = static_cast<uint16_t>(std::min<uint32_t>(count, 32768));
+    uint16_t done = WriteBlock(file, static_cast<int32_t>(pos), n, p);
+    if (done != n) return false;
+    pos += n;
+    p += n;
+    count -= n;
+  }
+  return true;
+}
+
+int64_t DbfSizeOf(FileRecord& file) {
+  uint32_t size = 0;
+  return DosFileSize(file.handle, size) == 0 ? int64_t(size) : 0;
+}
+
+bool DbfLock(FileRecord& file, int32_t start, int32_t length) {
+  return LockRegion(file, start, length);
+}
+
+void DbfUnlock(FileRecord& file, int32_t start, int32_t length) {
+  UnlockRegion(file, start, length);
+}
+
+void DbfBell() {
+  Sound(800);
+  Delay(200);
+  NoSound();
+}
+
+void DbfUnitInit() {
+  DbfVerbose = true;
+  DbfDateConversion = true;
+}
+
+void DbfError(const DbfFile& t, int number, int32_t value) {
+  std::string file = FileNameOf(t.file);
+  std::string v = LongStr(value);
+  switch (number) {
+    case 1: ShowTableError("Kaart " + v + " van " + file + " bestaat niet."); break;
+    case 2: ShowTableError("Veldnummer " + v + " van " + file + " buiten bereik."); break;
+    default:
+      ShowTableError("Wijzig kaart " + v + " van " + file + ": kaart niet in geheugen.");
+  }
+}
+
+bool DbfOpenMode(DbfFile& t, const std::string& name, bool readWrite) {
+  t = DbfFile{};
+  std::string nm = CutTo(name, 80);
+  bool opened = readWrite ? OpenShared(t.file, nm, 1) : OpenReadOnly(t.file, nm, 1);
+  if (!opened) {
+    t = DbfFile{};
+    return false;
+  }
+  t.readWrite = readWrite;
+  std::vector<uint8_t> head(DbfHeaderRead, 0);
+  int64_t fileSize = DbfSizeOf(t.file);
+  int got = DbfReadSome(t.file, 0, DbfHeaderRead, head.data(), fileSize);
+  if (got <= 0) return FailOpen(t);
+  int offset = 0;
+  if (!TakeHeader(t, head.data(), got, fileSize) ||
+      !TakeDescriptors(t, head.data(), got, offset)) {
+    ShowTableError("Kop van " + FileNameOf(t.file) + " is ongeldig: bestand niet geopend.");
+    return FailOpen(t);
+  }
+  if (!SizeMatchesCount(t, fileSize)) RepairCardCount(t, fileSize);
+  if (DbfVerbose) ShowReading(FileNameOf(t.file), 40);
+  t.buffer.assign(t.recordLength, ' ');
+  t.bufferedCard = -1;
+  if (DbfVerbose) ShowOpenResult(t, offset, fileSize);
+  if (t.fieldCount == 0) return FailOpen(t);
+  if (t.memoFlag) t.memoOpen = DbtOpen(t, nm, readWrite);
+  return true;
+}
+
+bool DbfOpen(DbfFile& t, const std::string& name) { return DbfOpenMode(t, name, true); }
+bool DbfOpenReadOnly(DbfFile& t, const std::string& name) {
+  return DbfOpenMode(t, name, false);
+}
+
+void DbfClose(DbfFile& t) {
+  if (t.memo) DbtClose(t);
+  if (!t.buffer.empty()) CloseFile(t.file);
+  t = DbfFile{};
+}
+
+bool DbfCreate(DbfFile& t, const std::string& name) {
+  t = DbfFile{};
+  if (!CreateFileAsk(t.file, ChangeExt(CutTo(name, 80), ".DBF"), 1)) {
+    t = DbfFile{};
+    return false;
+  }
+  t.readWrite = true;
+  t.recordLength = 1;
+  t.headerLength = DescSize + 1;
+  t.fields.assign(1, DeletionFlag());
+  t.buffer.assign(1, ' ');
+  t.bufferedCard = -1;
+  if (!DbfWriteHeader(t, false) || !DbfWriteTerminator(t)) return FailOpen(t);
+  return true;
+}
+
+int DbfFieldNo(const DbfFile& t, const std::string& name) {
+  std::string key = TrimRight(CutTo(name, 10));
+  UpperStr(key);
+  for (int n = 1; n <= t.fieldCount; ++n)
+    if (t.fields[n].name == key) return n;
+  return 0;
+}
+
+std::string DbfFieldName(const DbfFile& t, int n) {
+  return n >= 0 && n <= t.fieldCount && n < int(t.fields.size()) ? t.fields[n].name : "";
+}
+
+char DbfFieldType(const DbfFile& t, int n) {
+  return n >= 0 && n <= t.fieldCount && n < int(t.fields.size()) ? t.fields[n].type : ' ';
+}
+
+bool DbfReadRecord(DbfFile& t) {
+  if (t.buffer.empty()) return false;
+  int32_t ref = IdxDataRef;
+  int64_t n = ref < 0 ? -int64_t(ref) : ref;
+  if (n > t.cardCount && IdxShared) ReReadCount(t);
+  if (n > t.cardCount) {
+    DbfError(t, 1, ref);
+    return false;
+  }
+  if (t.bufferedCard == ref) return true;
+  if (ref == 0) {
+    std::fill(t.buffer.begin(), t.buffer.end(), ' ');
+  } else if (!DbfReadAt(t.file, RecordPos(t, n), t.recordLength, t.buffer.data())) {
+    t.bufferedCard = -1;
+    return false;
+  }
+  t.bufferedCard = ref;
+  return true;
+}
+
+std::string DbfGetField(DbfFile& t, int n) {
+  if (n < 0 || n > t.fieldCount || t.buffer.empty()) return "";
+  if (t.bufferedCard != IdxDataRef && !DbfReadRecord(t)) return "";
+  const FieldDesc& f = t.fields[n];
+  return DbfFieldToText(t.buffer.data(), f.type, f.offset, f.length);
+}
+
+void DbfPutField(DbfFile& t, int n, const std::string& text) {
+  if (n < 0 || n > t.fieldCount) return DbfError(t, 2, n);
+  if (t.buffer.empty() || t.bufferedCard != IdxDataRef) return DbfError(t, 3, IdxDataRef);
+  const FieldDesc& f = t.fields[n];
+  DbfTextToField(text, t.buffer.data(), f.type, f.offset, f.length);
+}
+
+bool DbfWriteRecord(DbfFile& t) {
+  if (t.buffer.empty() || t.bufferedCard != IdxDataRef || IdxDataRef <= 0) {
+    DbfError(t, 3, IdxDataRef);
+    return false;
+  }
+  return DbfWriteAt(t.file, RecordPos(t, IdxDataRef), t.recordLength, t.buffer.data());
+}
+
+void DbfBlankRecord(DbfFile& t) {
+  std::fill(t.buffer.begin(), t.buffer.end(), ' ');
+  if (t.memo) t.memo->cachedBlock = 0;
+}
+
+// Appends under the count lock in network mode; every way out unlocks, and a
+// failed write leaves the count and the current card as they were.
+bool DbfAppend(DbfFile& t) {
+  if (t.buffer.empty()) return false;
+  bool locked = false;
+  if (IdxShared) {
+    if (!DbfLock(t.file, CountPos, 4)) return false;
+    locked = true;
+  }
+  bool ok = ReReadCount(t);
+  if (ok) {
+    int32_t oldRef = IdxDataRef, oldBuffered = t.bufferedCard;
+    t.cardCount += 1;
+    IdxDataRef = t.bufferedCard = t.cardCount;
+    if (!DbfWriteRecord(t)) {
+      ShowTableError("dbfappend error 1");
+      ok = false;
+    } else {
+      uint8_t eof = 0x1A;
+      if (!DbfWriteAt(t.file, RecordPos(t, int64_t(t.cardCount) + 1), 1, &eof) ||
+          !WriteCount(t)) {
+        ShowTableError("dbfappend error 2");
+        ok = false;
+      }
+    }
+    if (!ok) {
+      t.cardCount -= 1;
+      IdxDataRef = oldRef;
+      t.bufferedCard = oldBuffered;
+    }
+  }
+  if (locked) DbfUnlock(t.file, CountPos, 4);
+  return ok;
+}
+
+std::string DbfFieldToText(const uint8_t* record, char type, int offset, int length) {
+  std::string text = FieldBytes(record, offset, length);
+  if (type == 'D') {
+    if (DbfDateConversion && text != std::string(8, ' ')) text = DbfToDate(text);
+  } else if (type == 'L') {
+    // Other dBASE programs also write the letters in lower case.
+    char c = text.empty() ? ' ' : static_cast<char>(toupper(static_cast<unsigned char>(text[0])));
+    if (c == 'F' || c == 'N') text = "Nee";
+    else if (c == 'J' || c == 'T' || c == 'Y') text = "Ja ";
+    else text = "   ";
+  }
+  return text;
+}
+
+void DbfTextToField(const std::string& text, uint8_t* record, char type, int offset,
+                    int length) {
+  std::string value = text;
+  if (type == 'D' && DbfDateConversion && value.size() >= 8) value = DateToDbf(value);
+  if (type == 'L' && !value.empty() && value[0] == 'J') value[0] = 'Y';
+  value.resize(length, ' ');
+  std::memcpy(record + offset, value.data(), length);
+}
+
+bool DbfWriteHeader(DbfFile& t, bool memoFlag) {
+  uint8_t h[DescSize] = {};
+  std::string today = DateNowText();  // dd-mm-yy
+  h[0] = memoFlag ? 0x83 : 0x03;
+  h[1] = static_cast<uint8_t>(StrToLongDef(today.substr(6, 2), 0));
+  h[2] = static_cast<uint8_t>(StrToLongDef(today.substr(3, 2), 0));
+  h[3] = static_cast<uint8_t>(StrToLongDef(today.substr(0, 2), 0));
+  PutLe32(h + 4, t.cardCount);
+  PutLe16(h + 8, t.headerLength);
+  PutLe16(h + 10, t.recordLength);
+  t.memoFlag = memoFlag;
+  return DbfWriteAt(t.file, 0, DescSize, h);
+}
+
+bool DbfWriteFieldDesc(DbfFile& t, int n) {
+  if (n < 1 || n > t.fieldCount) return false;
+  const FieldDesc& f = t.fields[n];
+  uint8_t d[DescSize] = {};
+  std::memcpy(d, f.name.data(), std::min<size_t>(f.name.size(), 10));
+  d[11] = static_cast<uint8_t>(f.type);
+  d[16] = f.length;
+  d[17] = f.decimals;
+  return DbfWriteAt(t.file, int64_t(DescSize) * n, DescSize, d);
+}
+
+bool DbfWriteFieldDescs(DbfFile& t) {
+  for (int n = 1; n <= t.fieldCount; ++n)
+    if (!DbfWriteFieldDesc(t, n)) return false;
+  return true;
+}
+
+bool DbfWriteTerminator(DbfFile& t) {
+  const uint8_t end[2] = {0x0D, 0x1A};
+  return DbfWriteAt(t.file, int64_t(DescSize) * (t.fieldCount + 1), 2, end);
+}
+
+}  // namespace fc

@@ -1,0 +1,87 @@
+#pragma once
+// dBASE III tables (.DBF) with their memo files: open, create, read, change
+// and append cards, and convert field bytes to and from display texts. The
+// current card of every call is the index unit's IdxDataRef.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "storage/dbt.h"
+#include "support/files.h"
+
+namespace fc {
+
+constexpr int DbfMaxFields = 125;
+constexpr int DbfHeaderRead = 4032;   // room for the header and 125 descriptors
+constexpr int DbfMaxFieldText = 80;   // a wider C field shows its first 80 bytes
+
+struct FieldDesc {
+  std::string name;     // at most 10 characters, as stored
+  char type = ' ';      // C, N, D, L, M; other letters stay as read
+  uint16_t offset = 0;  // from the stored lengths
+  uint8_t length = 0;   // capped at DbfMaxFieldText
+  uint8_t decimals = 0;
+};
+
+struct DbfFile {
+  FileRecord file;
+  std::vector<FieldDesc> fields;  // entry 0 is the deletion flag
+  uint8_t fieldCount = 0;
+  uint16_t recordLength = 0;
+  uint16_t headerLength = 0;
+  int32_t cardCount = 0;
+  int32_t bufferedCard = 0;       // -1 = none
+  std::vector<uint8_t> buffer;    // one record
+  std::unique_ptr<DbtFile> memo;
+  bool memoOpen = false;
+  bool memoFlag = false;          // bit 7 of header byte 0
+  bool readWrite = false;
+};
+
+// Unit switches.
+inline bool DbfVerbose = true;
+inline bool DbfDateConversion = true;
+
+void DbfUnitInit();
+
+bool DbfOpenMode(DbfFile& table, const std::string& name, bool readWrite);
+bool DbfOpen(DbfFile& table, const std::string& name);
+bool DbfOpenReadOnly(DbfFile& table, const std::string& name);
+void DbfClose(DbfFile& table);
+bool DbfCreate(DbfFile& table, const std::string& name);
+
+int DbfFieldNo(const DbfFile& table, const std::string& name);
+std::string DbfFieldName(const DbfFile& table, int n);
+char DbfFieldType(const DbfFile& table, int n);
+
+bool DbfReadRecord(DbfFile& table);
+std::string DbfGetField(DbfFile& table, int n);
+void DbfPutField(DbfFile& table, int n, const std::string& text);
+bool DbfWriteRecord(DbfFile& table);
+void DbfBlankRecord(DbfFile& table);
+bool DbfAppend(DbfFile& table);
+
+std::string DbfFieldToText(const uint8_t* record, char type, int offset, int length);
+void DbfTextToField(const std::string& text, uint8_t* record, char type, int offset,
+                    int length);
+
+bool DbfWriteHeader(DbfFile& table, bool memoFlag);
+bool DbfWriteFieldDesc(DbfFile& table, int n);
+bool DbfWriteFieldDescs(DbfFile& table);
+bool DbfWriteTerminator(DbfFile& table);
+
+// Byte access for the table and memo code, over the file layer (record size
+// 1). Reads and writes are all or nothing; DbfReadSome stops at the file end.
+bool DbfReadAt(FileRecord& file, int64_t pos, uint32_t count, void* buffer);
+int DbfReadSome(FileRecord& file, int64_t pos, uint32_t count, void* buffer, int64_t fileSize);
+bool DbfWriteAt(FileRecord& file, int64_t pos, uint32_t count, const void* buffer);
+int64_t DbfSizeOf(FileRecord& file);
+bool DbfLock(FileRecord& file, int32_t start, int32_t length);
+void DbfUnlock(FileRecord& file, int32_t start, int32_t length);
+void DbfBell();
+
+// Shows DbfError number 1, 2 or 3 for the value (card or field number).
+void DbfError(const DbfFile& table, int number, int32_t value);
+
+}  // namespace fc
