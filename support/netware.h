@@ -48,7 +48,7 @@ bool DriveIsRemote(char driveLetter);
 // Server form of a local path, else the expanded local path.
 std::string NetFullPath(const std::string& path);
 
-// "PIETJ042.TMP": five letters of the login name, a random number below 999,
+// "0piet042.TMP": five letters of the login name, a random number below 999,
 // zeros in front to eight characters.
 std::string MakeTempName();
 // Creates a new temporary file (owner-only rights) in TMP, else TEMP, else the

@@ -131,6 +131,8 @@ TEST_F(NetworkTest, HostRightsFollowPermissions) {
   auto check = [&](const char* path) {
     return geteuid() == 0 ? AsNobody([&] { return rights(path); }) : rights(path);
   };
+  if (geteuid() == 0 && check("F:") == "-1")
+    GTEST_SKIP() << "the temporary directory is out of reach of an unprivileged account";
   EXPECT_EQ(check("F:RO"), std::to_string(readable)) << asUser;
   EXPECT_EQ(check("F:OPEN"), std::to_string(readable | writable)) << asUser;
   if (geteuid() == 0) {
