@@ -49,6 +49,7 @@ void ClipReadInto(uint16_t max, uint32_t& pos, std::string& out) {
 }  // namespace
 
 void ShellUnitInit() {
+  OfficeShellFromEnvironment();
   ShellProgramId = 0;
   ShellPresent = false;
   ShellClipNumber = 3;

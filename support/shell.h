@@ -18,7 +18,7 @@ inline uint8_t ShellVersionMajor = 4;
 inline uint8_t ShellVersionMinor = 0;
 inline bool ShellBreakRoutine = false;  // the shell gave a break routine
 
-void ShellUnitInit();
+void ShellUnitInit();  // also picks the shell: the stand-in when FC_OFFICE_SHELL is set
 bool ShellDetect();  // the signature; takes the version when it follows
 void ShellInit();    // designer start-up
 bool ShellVersionAbove200();

@@ -30,8 +30,8 @@ inline void StartMessageTest() {
   UseVirtualClock({2026, 1, 5, 1}, {8, 0, 0, 0});
   ToneLog().clear();
   StartKeyScript();
-  UseNoOfficeShell();
   ShellUnitInit();
+  UseNoOfficeShell();
   KeyUnitInit();
   InitMessages();
   MessagesToStderr = false;
@@ -57,6 +57,7 @@ struct Snapshot {
   std::vector<std::string> rows;  // code page 437, 80 characters each
   uint8_t attr = 0;               // attribute of the first text cell
   int cursorX = 0, cursorY = 0;   // screen cursor, 1-based
+  CursorLook look = CursorLook::Hidden;
 };
 inline std::vector<Snapshot> Snapshots;
 inline std::vector<Key> KeysAfterSnapshot;
@@ -66,6 +67,7 @@ inline void TakeSnapshot() {
   for (int r = 1; r <= VideoRows(); ++r) s.rows.push_back(VideoRowText(r));
   s.cursorX = VideoCursorX() + 1;
   s.cursorY = VideoCursorY() + 1;
+  s.look = VideoCursorLook();
   s.attr = VideoCellAttr(Console.winX1 + 1, Console.winY1 + 1);
   Snapshots.push_back(s);
   for (const Key& k : KeysAfterSnapshot) AddKey(k);

@@ -181,9 +181,12 @@ TEST_F(MessagesTest, AskYesNoKeys) {
 }
 
 TEST_F(MessagesTest, AskYesNoShowsPromptAndAnswerField) {
+  HideCursor();
   SnapshotAtKeyRead();
   EXPECT_FALSE(AskYesNo(""));
   ASSERT_EQ(Snapshots.size(), 1u);
+  EXPECT_EQ(Snapshots[0].look, CursorLook::Underline);
+  EXPECT_EQ(VideoCursorLook(), CursorLook::Hidden);
   EXPECT_TRUE(SnapshotHas(Snapshots[0], "Ja of Nee ? (J/N) Nee"));
   EXPECT_EQ(Snapshots[0].cursorX, 3 + 18);
 
@@ -239,11 +242,14 @@ TEST_F(MessagesTest, AskRetryAbortKeys) {
 }
 
 TEST_F(MessagesTest, AskRetryAbortShowsTheAnswerLetter) {
+  BlockCursor();
   SnapshotAtKeyRead({KeySpace, KeyEnter});  // the first read gives Esc: ignored
   MessageText = "Fout";
   EXPECT_FALSE(AskRetryAbort());
   ASSERT_EQ(Snapshots.size(), 1u);
   const test::Snapshot& s = Snapshots[0];
+  EXPECT_EQ(s.look, CursorLook::Underline);
+  EXPECT_EQ(VideoCursorLook(), CursorLook::Block);
   EXPECT_TRUE(SnapshotHas(s, "Fout Opnieuw of Afbreken ? (O/A) O"));
   EXPECT_EQ(s.rows[1][static_cast<size_t>(s.cursorX - 1)], 'O');  // cursor on the letter
 }
