@@ -10,6 +10,9 @@
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "storage/idxcache.h"
+#include "support/keys.h"
+#include "support/messages.h"
+#include "support/screen.h"
 #include "tests/common/tempdir.h"
 #include "tests/storage/index_walker.h"
 
@@ -28,6 +31,9 @@ struct IndexTest : ::testing::Test {
     UseKeyScript();
     EndKeyInput();
     KeyInputEndedProc = [] {};
+    InitMessages();
+    InitScreen();
+    KeyUnitInit();
     IdxCacheSlots = IdxDefaultCacheSlots;
     IdxUnitInit();
   }
@@ -467,6 +473,125 @@ TEST_F(IndexTest, CacheSizeDoesNotChangeTheFileBytes) {
   auto large = build(IdxDefaultCacheSlots, "B.IX1");
   ASSERT_GT(small.size(), 100000u);
   EXPECT_TRUE(small == large);
+}
+
+// --- building ---------------------------------------------------------------
+
+struct Card {
+  std::string key;
+  bool include;
+};
+std::vector<Card> BuildCards;
+
+// Card n (IdxDataRef) gives its key; after the last card an empty key.
+void BuildKeyProc() {
+  size_t n = static_cast<size_t>(IdxDataRef);
+  if (n == 0 || n > BuildCards.size()) {
+    IdxKey.clear();
+    return;
+  }
+  IdxKey = BuildCards[n - 1].key;
+  IdxInclude = BuildCards[n - 1].include;
+}
+
+struct IndexBuildTest : IndexTest {
+  void SetUp() override {
+    IndexTest::SetUp();
+    BuildCards = {{"jansen", true}, {"BAKKER", true}, {"BAKKER", true}, {" ", false},
+                  {"VISSER", true}};
+    IdxSetKeyProc(BuildKeyProc);
+  }
+  void Keys(std::string_view keys) {
+    UseKeyScript();
+    AddKeys(keys);
+    EndKeyInput();
+  }
+};
+
+TEST_F(IndexBuildTest, BuildsFromTheKeyProcedureAndReopens) {
+  IdxShared = true;
+  IdxFile f;
+  ASSERT_TRUE(IdxBuild(f, Dos(), 8, false));
+  EXPECT_TRUE(IdxOk);
+  EXPECT_TRUE(IdxShared);  // restored after the build
+  IdxShared = false;
+  // Upper-cased; the refused second BAKKER and the excluded card are not in it.
+  std::vector<std::pair<std::string, int32_t>> want = {{"BAKKER", 2}, {"JANSEN", 1}, {"VISSER", 5}};
+  EXPECT_EQ(WalkForward(f), want);
+  Add(f, "NEW", 9);  // open read/write
+  EXPECT_TRUE(IdxOk);
+  IdxClose(f);
+  auto w = WalkIndexFile(Name(), 8, false);
+  EXPECT_TRUE(w.faults.empty()) << w.faults.front();
+}
+
+TEST_F(IndexBuildTest, AbortKeyAsksAndJaErasesTheFile) {
+  Keys("\x1b" "J");
+  IdxFile f;
+  EXPECT_FALSE(IdxBuild(f, Dos(), 8, false));
+  EXPECT_FALSE(IdxOk);
+  EXPECT_TRUE(ReadBytes(Name()).empty());  // erased
+  Keys("\x1b" "N");
+  EXPECT_TRUE(IdxBuild(f, Dos(), 8, false));
+  EXPECT_EQ(WalkForward(f).size(), 3u);
+  IdxClose(f);
+}
+
+// --- failures half way --------------------------------------------------------
+
+// The 71st key in order splits a full leaf and a full root: three new pages.
+// The free chain gives the first; the second one's link is damaged, so the
+// change fails after the leaf was already split in the cache.
+TEST_F(IndexTest, ChangeThatFailsHalfWayLeavesTheFileAsItWas) {
+  auto key = [](int i) { return "K" + std::to_string(1000 + i); };
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, Dos(), 5, false));
+  for (int i = 0; i < 70; ++i) Add(f, key(i), i);
+  IdxClose(f);
+  auto bytes = ReadBytes(Name());
+  const size_t rs = 145;
+  int32_t records = static_cast<int32_t>(bytes.size() / rs);
+  ASSERT_EQ(bytes[static_cast<size_t>(test::Long(bytes, 8)) * rs], 10);  // full root
+  bytes.resize(bytes.size() + 2 * rs, 0);
+  auto put = [&](size_t at, int32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put(static_cast<size_t>(records) * rs, records + 1);
+  put(static_cast<size_t>(records + 1) * rs, 0x7FFFFFF0);
+  put(0, records);
+  put(4, 2);
+  {
+    std::ofstream out(Name(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  }
+  auto before = WalkIndexFile(Name(), 5, false).entries;
+  ASSERT_EQ(before.size(), 70u);
+  ASSERT_TRUE(IdxOpen(f, Dos(), 5, false));
+  IdxErrorCode = 0;
+  Add(f, key(70), 70);
+  EXPECT_FALSE(IdxOk);
+  EXPECT_EQ(IdxErrorCode, IdxErrFormat);
+  EXPECT_EQ(WalkForward(f), before);
+  IdxClose(f);
+  EXPECT_EQ(WalkIndexFile(Name(), 5, false).entries, before);
+}
+
+TEST_F(IndexTest, FailedPageReadIsNotKeptInTheCache) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, Dos(), 4, false));
+  for (int i = 0; i < 200; ++i) Add(f, "K" + std::to_string(100 + i), i);
+  IdxClose(f);
+  auto bytes = ReadBytes(Name());
+  ASSERT_TRUE(IdxOpen(f, Dos(), 4, false));
+  auto rewrite = [&](size_t size) {
+    std::ofstream out(Name(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(size));
+  };
+  rewrite(135);  // only the header is left: every page read fails
+  EXPECT_TRUE(WalkForward(f).empty());
+  rewrite(bytes.size());
+  EXPECT_EQ(WalkForward(f).size(), 200u);
+  IdxClose(f);
 }
 
 // --- damaged files ------------------------------------------------------------

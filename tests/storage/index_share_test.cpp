@@ -1,0 +1,191 @@
+// Index files shared between two processes, as between two stations.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/dosfiles.h"
+#include "platform/drives.h"
+#include "platform/keyboard.h"
+#include "storage/index.h"
+#include "tests/common/tempdir.h"
+#include "tests/platform/child_holder.h"
+#include "tests/storage/index_walker.h"
+
+namespace fc {
+namespace {
+
+struct IndexShareTest : ::testing::Test {
+  test::TempDir dir;
+  std::string dos = "D:\\SHARED.IX1";
+  void SetUp() override {
+    InitDrives("D=" + dir.path, dir.path);
+    UseKeyScript();
+    EndKeyInput();
+    KeyInputEndedProc = [] {};
+    IdxUnitInit();
+  }
+  void TearDown() override {
+    IdxShared = false;
+    KeyInputEndedProc = DefaultKeyInputEnded;
+    UseRealClock();
+  }
+};
+
+// A line protocol over two pipes: the writer reports each step, the reader
+// answers when it has looked.
+struct Channel {
+  int up[2] = {-1, -1}, down[2] = {-1, -1};
+  Channel() {
+    if (pipe(up) != 0 || pipe(down) != 0) ADD_FAILURE() << "pipe";
+  }
+  // Each side keeps only its own ends, so that either sees the other's end.
+  void ChildSide() {
+    close(up[0]);
+    close(down[1]);
+  }
+  void ParentSide() {
+    close(up[1]);
+    close(down[0]);
+  }
+  static void Send(int fd, char c) {
+    if (write(fd, &c, 1) != 1) _exit(3);
+  }
+  static char Receive(int fd) {
+    char c = 0;
+    return read(fd, &c, 1) == 1 ? c : '\0';
+  }
+};
+
+std::string Key(int i) { return "CARD" + std::to_string(1000 + i); }
+
+// The child adds keys one at a time and later deletes the even ones; the
+// parent refreshes after each step and must see the change at once.
+TEST_F(IndexShareTest, ReaderSeesEveryCommittedChange) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, dos, 10, false));
+  IdxClose(f);
+  constexpr int n = 40;
+  Channel ch;
+  pid_t pid = fork();
+  if (pid == 0) {
+    ch.ChildSide();
+    IdxShared = true;
+    IdxFile w;
+    bool ok = IdxOpen(w, dos, 10, false);
+    for (int i = 0; i < n && ok; ++i) {
+      IdxKey = Key(i);
+      IdxDataRef = i + 1;
+      AddKey(w);
+      Channel::Send(ch.up[1], IdxOk ? 'A' : 'F');
+      Channel::Receive(ch.down[0]);
+    }
+    for (int i = 0; i < n && ok; i += 2) {
+      Channel::Receive(ch.down[0]);
+      IdxKey = Key(i);
+      DeleteKey(w);
+      Channel::Send(ch.up[1], IdxOk ? 'D' : 'F');
+    }
+    IdxClose(w);
+    _exit(ok ? 0 : 1);
+  }
+  ASSERT_GT(pid, 0);
+  ch.ParentSide();
+  IdxShared = true;
+  UseVirtualClock({2026, 12, 26, 6}, {8, 0, 0, 0});
+  ToneLog().clear();
+  ASSERT_TRUE(IdxOpen(f, dos, 10, false));
+  for (int i = 0; i < n; ++i) {
+    ASSERT_EQ(Channel::Receive(ch.up[0]), 'A') << i;
+    IdxChangedByOther = false;
+    IdxRefresh(f, false);
+    EXPECT_TRUE(IdxChangedByOther) << i;
+    IdxKey = Key(i);
+    IdxFindKey(f);
+    EXPECT_TRUE(IdxOk) << i;
+    EXPECT_EQ(IdxDataRef, i + 1);
+    IdxChangedByOther = false;
+    IdxRefresh(f, false);  // nothing new
+    EXPECT_FALSE(IdxChangedByOther) << i;
+    Channel::Send(ch.down[1], 'k');
+  }
+  ASSERT_FALSE(ToneLog().empty());
+  EXPECT_EQ(ToneLog().front().hz, 190u);
+  for (int i = 0; i < n; i += 2) {
+    // Stand on the key that the other station removes: the refresh finds it
+    // again when asked to, and fails.
+    IdxKey = Key(i);
+    IdxFindKey(f);
+    ASSERT_TRUE(IdxOk);
+    Channel::Send(ch.down[1], 'g');
+    ASSERT_EQ(Channel::Receive(ch.up[0]), 'D') << i;
+    IdxKey = Key(i);
+    IdxRefresh(f, true);
+    EXPECT_TRUE(IdxChangedByOther);
+    EXPECT_FALSE(IdxOk) << i;
+    IdxKey = Key(i + 1);
+    IdxFindKey(f);
+    EXPECT_TRUE(IdxOk) << i;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  IdxClose(f);
+  auto w = test::WalkIndexFile(dir.File("SHARED.IX1"), 10, false);
+  EXPECT_TRUE(w.faults.empty()) << w.faults.front();
+  EXPECT_EQ(w.entries.size(), static_cast<size_t>(n / 2));
+}
+
+// Both stations add at the same time; the header lock keeps the tree whole.
+// They pause between changes as people do: a station that changes without a
+// pause holds the header lock nearly all the time, and the other one's reads
+// of the header are refused while it does.
+TEST_F(IndexShareTest, TwoWritersAtOnceLoseNothing) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, dos, 10, false));
+  IdxClose(f);
+  constexpr int n = 100;
+  auto writer = [&](const std::string& prefix) {
+    IdxShared = true;
+    IdxFile w;
+    if (!IdxOpen(w, dos, 10, false)) return false;
+    bool ok = true;
+    for (int i = 0; i < n; ++i) {
+      IdxKey = prefix + std::to_string(i);
+      IdxDataRef = i;
+      AddKey(w);
+      ok = ok && IdxOk;
+      usleep(1000);
+    }
+    IdxClose(w);
+    return ok;
+  };
+  pid_t pid = fork();
+  if (pid == 0) _exit(writer("B") ? 0 : 1);
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(writer("A"));
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  auto w = test::WalkIndexFile(dir.File("SHARED.IX1"), 10, false);
+  EXPECT_TRUE(w.faults.empty()) << w.faults.front();
+  EXPECT_EQ(w.entries.size(), static_cast<size_t>(2 * n));
+}
+
+TEST_F(IndexShareTest, CreatingOverAFileHeldOpenElsewhereIsRefused) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, dos, 10, false));
+  IdxKey = "KEEP";
+  AddKey(f);
+  IdxClose(f);
+  auto before = test::ReadBytes(dir.File("SHARED.IX1"));
+  test::ChildHolder holder(test::HoldOpen(dos, dosReadWrite | dosDenyNone));
+  ASSERT_TRUE(holder.ready);
+  EXPECT_FALSE(IdxCreate(f, dos, 10, false));
+  EXPECT_EQ(test::ReadBytes(dir.File("SHARED.IX1")), before);
+}
+
+}  // namespace
+}  // namespace fc
