@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/cp437.h"
+
 namespace fc {
 
 namespace {
@@ -42,9 +44,11 @@ bool WriteFile(const std::string& path, const uint8_t* data, uint16_t len, bool 
   return std::fclose(f) == 0 && ok;
 }
 
-// Decodes UTF-8 into 16-bit characters; a character beyond 16 bits (or a bad
-// byte) becomes FFFFh, which the programs drop.
-std::u16string Utf8To16(const std::string& s) {
+// The stand-in's texts are UTF-8; the programs take the shell's 16-bit
+// characters below 255 as code page 437 codes, so each character is given as
+// its code there. One the code page lacks (or a bad byte) becomes FFFFh,
+// which the programs drop.
+std::u16string Utf8ToShellText(const std::string& s) {
   std::u16string out;
   for (size_t i = 0; i < s.size();) {
     unsigned c = static_cast<unsigned char>(s[i]);
@@ -55,9 +59,10 @@ std::u16string Utf8To16(const std::string& s) {
       ++i;
       continue;
     }
-    uint32_t cp = more == 0 ? c : c & (0x3F >> more);
+    char32_t cp = more == 0 ? c : c & (0x3F >> more);
     for (int k = 1; k <= more; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp > 0xFFFF ? char16_t(0xFFFF) : static_cast<char16_t>(cp));
+    int code = cp < 0x80 ? static_cast<int>(cp) : Cp437FromUnicode(cp);
+    out.push_back(code < 0 ? char16_t(0xFFFF) : static_cast<char16_t>(code));
     i += static_cast<size_t>(more) + 1;
   }
   return out;
@@ -71,10 +76,10 @@ bool DirVariable(uint8_t number, const std::u16string& name, std::u16string& val
     if (!line.empty() && line.back() == '\r') line.pop_back();
     size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
-    std::u16string key = Utf8To16(line.substr(0, eq));
+    std::u16string key = Utf8ToShellText(line.substr(0, eq));
     bool match = number <= 9 ? key == std::u16string(1, char16_t(u'0' + number)) : key == name;
     if (match) {
-      value = Utf8To16(line.substr(eq + 1));
+      value = Utf8ToShellText(line.substr(eq + 1));
       return true;
     }
   }

@@ -231,7 +231,7 @@ TEST_F(ShellTest, DirectoryStandIn) {
   test::TempDir dir;
   {
     std::ofstream vars(dir.File("variables"));
-    vars << "2=twee\nKLANT=Jansen B.V.\nSTAD=K\xC3\xB6ln\n";
+    vars << "2=twee\nKLANT=Jansen B.V.\nSTAD=K\xC3\xB6ln\nTEKEN=\xE2\x82\xAC" "5\n";
     std::ofstream colours(dir.File("colours"));
     colours << "1E 1F 70 0E 4F\n";
   }
@@ -260,7 +260,8 @@ TEST_F(ShellTest, DirectoryStandIn) {
 
   EXPECT_EQ(ShellGetVariable("2"), "twee");
   EXPECT_EQ(ShellGetVariable("KLANT"), "Jansen B.V.");
-  EXPECT_EQ(ShellGetVariable("STAD"), "K\xF6ln");  // 16-bit characters below 255 are kept
+  EXPECT_EQ(ShellGetVariable("STAD"), "K\x94ln");  // code page 437
+  EXPECT_EQ(ShellGetVariable("TEKEN"), "5");  // the euro sign is not in the code page
   EXPECT_EQ(ShellGetVariable("LAND"), "");
 
   ColorSet colours{};
