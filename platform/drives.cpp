@@ -173,7 +173,7 @@ uint8_t SetCurrentDrive(int drive) {
   return 0;
 }
 
-bool DriveIsRemote(int drive) {
+bool DriveNumberIsRemote(int drive) {
   if (!DriveMapped(drive)) return false;
   const DriveEntry& d = Drives.drives[drive];
   if (d.remote) return true;

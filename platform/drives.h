@@ -32,7 +32,7 @@ int CurrentDrive();  // 0 = A:
 uint8_t SetCurrentDrive(int drive);
 bool DriveMapped(int drive);
 // Remote when marked so or when its host file system is a network one.
-bool DriveIsRemote(int drive);
+bool DriveNumberIsRemote(int drive);
 // "C:\DATA" style current directory of drive (0 = current, 1 = A:).
 uint8_t DosGetCurDir(int drive, std::string& dir);
 // Changes the current directory of the drive the path names (not the current drive).

@@ -133,7 +133,7 @@ uint8_t HostRights(const std::string& path, uint8_t& rights) {
 
 // Remote drives of the drive table are the server's volumes; local disks
 // are no network drives, as on a PC with a disk of its own.
-bool HostServerDrive(int drive) { return DriveMapped(drive) && DriveIsRemote(drive); }
+bool HostServerDrive(int drive) { return DriveMapped(drive) && DriveNumberIsRemote(drive); }
 
 // The drive's current directory below its root, "DATA\SUB" ("" at the root).
 bool HostDriveSubdir(int drive, std::string& sub) {
@@ -344,7 +344,7 @@ uint8_t NetSvcSemClose(uint32_t handle) {
 bool NetSvcDriveIsRemote(int drive) {
   if (!ValidDrive(drive)) return false;
   if (Backend() == NetBackend::Scripted) return NetScripted.drives[drive].remote;
-  return DriveMapped(drive) && DriveIsRemote(drive);
+  return DriveMapped(drive) && DriveNumberIsRemote(drive);
 }
 
 }  // namespace fc

@@ -102,7 +102,7 @@ TEST(Drives, FirstUseBuildsTheTableFromTheEnvironment) {
   std::string host;
   EXPECT_EQ(DosToHost("Q:\\BIN", host), 0);
   EXPECT_EQ(host, "/usr/bin");
-  EXPECT_TRUE(DriveIsRemote(16));
+  EXPECT_TRUE(DriveNumberIsRemote(16));
   unsetenv("FC_DRIVES");
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
@@ -137,8 +137,8 @@ TEST_F(DrivesTest, HostPathsTurnIntoTheDeepestDrive) {
 }
 
 TEST_F(DrivesTest, RemoteFlagComesFromTheTable) {
-  EXPECT_TRUE(DriveIsRemote(5));
-  EXPECT_FALSE(DriveIsRemote(4));  // unmapped
+  EXPECT_TRUE(DriveNumberIsRemote(5));
+  EXPECT_FALSE(DriveNumberIsRemote(4));  // unmapped
 }
 
 TEST(Drives, ValidDosNames) {
