@@ -97,7 +97,6 @@ int32_t AppendMemo(DbtFile& m, const uint8_t* text, int32_t length) {
   int64_t nextFree = (first * DbtBlockSize + length + DbtBlockSize - 1) / DbtBlockSize;
   for (int i = 0; i < 4; ++i) next[i] = static_cast<uint8_t>(nextFree >> (8 * i));
   if (!DbfWriteAt(m.file, 0, 4, next)) return 0;
-  FlushFile(m.file);
   return static_cast<int32_t>(first);
 }
 
@@ -168,7 +167,9 @@ void DbtWriteMemo(DbfFile& t, int n, int32_t length, const uint8_t* buffer) {
   }
   int32_t first = AppendMemo(m, buffer, end);
   if (locked) DbfUnlock(m.file, 0, HeaderLockLength);
-  if (first > 0) SetMemoField(t, n, LongStr(first));
+  if (first == 0) return;
+  FlushFile(m.file);  // outside the lock: other stations need not wait for the disk
+  SetMemoField(t, n, LongStr(first));
 }
 
 int32_t DbtTextEnd(const uint8_t* buffer, int32_t length) {

@@ -29,6 +29,9 @@ class DbaseTest : public ::testing::Test {
   void SetUp() override { test::ResetTableUnits(); }
   void TearDown() override {
     DbfClose(table);
+    if (!changed.empty()) {
+      EXPECT_EQ(CrossRead(dir.Host(changed), test::UnitView(dir.Dos(changed))), "") << changed;
+    }
     EXPECT_EQ(KeysLeft(), 0) << "fewer messages waited for a key than expected";
     test::EndTableTest();
   }
@@ -41,6 +44,7 @@ class DbaseTest : public ::testing::Test {
 
   test::TableDir dir;
   DbfFile table;
+  std::string changed;  // a table the test wrote: cross-read at the end
 };
 
 // Deletion flag, NAAM (10), BEDRAG (8), DATUM (8), LID (1).
@@ -172,6 +176,7 @@ TEST_F(DbaseTest, ReadingCards) {
 }
 
 TEST_F(DbaseTest, SharedReadSeesCardsAppendedByAnotherStation) {
+  changed = "KLANT.DBF";
   ASSERT_TRUE(OpenBuilt({kCard1}));
   DbfFile other;
   ASSERT_TRUE(DbfOpen(other, dir.Dos("KLANT.DBF")));
@@ -267,6 +272,7 @@ TEST_F(DbaseTest, FailedAppendKeepsCountAndCard) {
 }
 
 TEST_F(DbaseTest, AppendInNetworkModeFailsWhileCountIsLocked) {
+  changed = "KLANT.DBF";
   ASSERT_TRUE(OpenBuilt({kCard1}));
   FileRecord holder;
   ASSERT_TRUE(OpenShared(holder, dir.Dos("KLANT.DBF"), 1));
@@ -348,6 +354,13 @@ class DbaseSizeTest : public DbaseTest {
     b.resize(161 + 28 * cards + diff, ' ');
     WriteHostFile(dir.Host("KLANT.DBF"), b);
   }
+  // A table of all the cards whose header counts only the first ones, as
+  // an append that stopped before the count was written leaves it.
+  void WriteUncounted(int cards, int counted) {
+    std::vector<uint8_t> b = BuildTable(kFields, std::vector<std::string>(cards, kCard1));
+    b[4] = static_cast<uint8_t>(counted);
+    WriteHostFile(dir.Host("KLANT.DBF"), b);
+  }
 };
 
 TEST_F(DbaseSizeTest, OneByteOffOpensSilently) {
@@ -372,11 +385,12 @@ TEST_F(DbaseSizeTest, WrongCountIsRepairedAndWrittenWhenWritable) {
                            "2."));
   EXPECT_EQ(ToneLog().size(), 1u);
   DbfClose(table);
+  // The cut card stays in the file (other readers see a broken third card).
   EXPECT_EQ(Le32At(ReadHostFile(dir.Host("KLANT.DBF")), 4), 2);
 }
 
 TEST_F(DbaseSizeTest, ReadOnlyRepairStaysInMemory) {
-  WriteResized(3, 2 * 28);  // two cards more than the header says
+  WriteUncounted(5, 3);
   std::vector<uint8_t> before = ReadHostFile(dir.Host("KLANT.DBF"));
   PressKeys(1);
   ASSERT_TRUE(DbfOpenReadOnly(table, dir.Dos("KLANT.DBF")));
@@ -387,7 +401,8 @@ TEST_F(DbaseSizeTest, ReadOnlyRepairStaysInMemory) {
 }
 
 TEST_F(DbaseSizeTest, NetworkRepairWritesUnderTheCountLock) {
-  WriteResized(3, 28);
+  changed = "KLANT.DBF";
+  WriteUncounted(4, 3);
   IdxShared = true;
   PressKeys(1);
   ASSERT_TRUE(DbfOpen(table, dir.Dos("KLANT.DBF")));

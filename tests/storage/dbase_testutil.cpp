@@ -125,6 +125,44 @@ std::string CrossRead(const std::string& hostPath, const CrossTable& want) {
   return rc == 0 ? "" : out;
 }
 
+CrossTable UnitView(const std::string& dosName) {
+  CrossTable view;
+  bool verbose = DbfVerbose, dates = DbfDateConversion;
+  int32_t ref = IdxDataRef;
+  DbfVerbose = false;
+  DbfFile t;
+  if (DbfOpenReadOnly(t, dosName)) {
+    for (int n = 1; n <= t.fieldCount; ++n) {
+      const FieldDesc& f = t.fields[n];
+      view.fields.push_back({f.name, f.type, f.length, f.decimals});
+    }
+    view.count = t.cardCount;
+    std::vector<uint8_t> memo(1 << 16);
+    for (int32_t card = 1; card <= t.cardCount; ++card) {
+      IdxDataRef = card;
+      if (!DbfReadRecord(t)) break;
+      CrossCard c;
+      c.deleted = t.buffer[0] == '*';
+      for (int n = 1; n <= t.fieldCount; ++n) {
+        const FieldDesc& f = t.fields[n];
+        std::string raw(reinterpret_cast<const char*>(t.buffer.data()) + f.offset, f.length);
+        if (f.type == 'M') {
+          int32_t len = DbtReadMemo(t, n, static_cast<int32_t>(memo.size()), memo.data());
+          raw.assign(reinterpret_cast<const char*>(memo.data()), len);
+          raw = raw.substr(0, raw.find('\x1A'));
+        }
+        c.values.push_back(raw);
+      }
+      view.cards.push_back(c);
+    }
+    DbfClose(t);
+  }
+  DbfVerbose = verbose;
+  DbfDateConversion = dates;
+  IdxDataRef = ref;
+  return view;
+}
+
 TableDir::TableDir() { InitDrives("D=" + dir.path, dir.path); }
 std::string TableDir::Dos(const std::string& name) const { return "D:\\" + name; }
 std::string TableDir::Host(const std::string& name) const { return dir.File(name); }

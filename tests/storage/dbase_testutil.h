@@ -39,6 +39,10 @@ struct CrossTable {
 // Empty when the cross-reader agrees, else its findings.
 std::string CrossRead(const std::string& hostPath, const CrossTable& want);
 
+// The table as the unit reads it (read-only, every card, memos included),
+// in the cross-reader's terms: comparing the two finds where they disagree.
+CrossTable UnitView(const std::string& dosName);
+
 // A temporary directory seen by the programs as drive D:.
 struct TableDir {
   TempDir dir;

@@ -40,6 +40,10 @@ class DbtTest : public ::testing::Test {
   void SetUp() override { test::ResetTableUnits(); }
   void TearDown() override {
     DbfClose(table);
+    // Every table and memo file the tests wrote, as the other reader sees it.
+    if (!ReadHostFile(dir.Host("MEMO.DBF")).empty()) {
+      EXPECT_EQ(CrossRead(dir.Host("MEMO.DBF"), test::UnitView(dir.Dos("MEMO.DBF"))), "");
+    }
     EXPECT_EQ(KeysLeft(), 0) << "fewer messages waited for a key than expected";
     test::EndTableTest();
   }
@@ -244,6 +248,43 @@ TEST_F(DbtTest, ReadOnlyTableStillOpensItsMemos) {
   EXPECT_EQ(ReadMemo(1, 100), Terminated("alleen lezen"));
 }
 
+// The memo that station p gives its card i: a length of its own per card.
+std::string StationMemo(int p, int i) {
+  return std::to_string(p) + "-" + std::to_string(i) + ":" +
+         std::string(100 + 37 * i, char('A' + p));
+}
+
+// One station's work in its own process: cards with memos appended in
+// network mode. Never returns into the test runner.
+[[noreturn]] void RunStation(const std::string& dosName, int p, int cards) {
+  InitMessages();
+  test::StartKeyScript();
+  AddKeys(std::string(50, 'O'));  // a busy lock: the user answers Opnieuw
+  UseRealClock();                 // the lock retries really wait for the others
+  DbfUnitInit();
+  IdxShared = true;
+  DbfVerbose = false;
+  bool ok = false;
+  try {
+    DbfFile t;
+    ok = DbfOpen(t, dosName);
+    for (int i = 0; ok && i < cards; ++i) {
+      std::string memo = Terminated(StationMemo(p, i));
+      IdxDataRef = 0;
+      ok = DbfReadRecord(t);
+      DbfBlankRecord(t);
+      DbfPutField(t, 1, std::to_string(p) + "-" + std::to_string(i));
+      DbtWriteMemo(t, 2, static_cast<int32_t>(memo.size()),
+                   reinterpret_cast<const uint8_t*>(memo.data()));
+      ok = ok && DbfAppend(t);
+    }
+    DbfClose(t);
+  } catch (...) {  // the key script ran out
+    ok = false;
+  }
+  _exit(ok ? 0 : 1);
+}
+
 // Several stations append cards with memos at once: every card is there
 // once, with its own memo intact.
 TEST_F(DbtTest, NetworkAppendsFromSeveralProcesses) {
@@ -254,29 +295,7 @@ TEST_F(DbtTest, NetworkAppendsFromSeveralProcesses) {
   for (int p = 0; p < kProcs; ++p) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      InitMessages();
-      test::StartKeyScript();
-      UseRealClock();  // the lock retries really wait for the other stations
-      DbfUnitInit();
-      IdxShared = true;
-      DbfVerbose = false;
-      DbfFile t;
-      bool ok = DbfOpen(t, dir.Dos("MEMO.DBF"));
-      for (int i = 0; ok && i < kCards; ++i) {
-        std::string title = std::to_string(p) + "-" + std::to_string(i);
-        std::string memo = Terminated(title + ":" + std::string(100 + 37 * i, char('A' + p)));
-        IdxDataRef = 0;
-        ok = DbfReadRecord(t);
-        DbfBlankRecord(t);
-        DbfPutField(t, 1, title);
-        DbtWriteMemo(t, 2, static_cast<int32_t>(memo.size()),
-                     reinterpret_cast<const uint8_t*>(memo.data()));
-        ok = ok && DbfAppend(t);
-      }
-      DbfClose(t);
-      _exit(ok ? 0 : 1);
-    }
+    if (pid == 0) RunStation(dir.Dos("MEMO.DBF"), p, kCards);
     kids.push_back(pid);
   }
   for (pid_t pid : kids) {
@@ -293,9 +312,9 @@ TEST_F(DbtTest, NetworkAppendsFromSeveralProcesses) {
     IdxDataRef = card;
     std::string title = TrimRight(DbfGetField(table, 1));
     EXPECT_TRUE(seen.insert(title).second) << title;
-    int p = title[0] - '0';
-    int i = std::stoi(title.substr(2));
-    std::string memo = title + ":" + std::string(100 + 37 * i, char('A' + p));
+    size_t dash = title.find('-');
+    ASSERT_NE(dash, std::string::npos) << title;
+    std::string memo = StationMemo(std::stoi(title), std::stoi(title.substr(dash + 1)));
     EXPECT_EQ(ReadMemo(card, 8192), Terminated(memo)) << title;
     want.cards.push_back(CrossCard{false, {title, memo}});
   }
