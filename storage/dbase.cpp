@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "storage/index.h"
 #include "support/datetext.h"
@@ -43,10 +43,11 @@ void ShowTableError(const std::string& text) {
   ReportError(text);
 }
 
-// Reads bytes 4-7 into the card count; false when the read failed.
+// Reads bytes 4-7 into the card count; false when the read failed or the
+// count is negative (a damaged header: positions would fall before the cards).
 bool ReReadCount(DbfFile& t) {
   uint8_t b[4];
-  if (!DbfReadAt(t.file, CountPos, 4, b)) return false;
+  if (!DbfReadAt(t.file, CountPos, 4, b) || Le32(b) < 0) return false;
   t.cardCount = Le32(b);
   return true;
 }
@@ -84,12 +85,12 @@ void RepairCardCount(DbfFile& t, int64_t fileSize) {
     }
   }
   t.cardCount = CountFromSize(t, fileSize);
+  if (t.readWrite && (locked || !IdxShared)) WriteCount(t);
+  if (locked) DbfUnlock(t.file, CountPos, 4);  // before the message waits for its key
   DbfBell();
   MessageWait("Grootte van " + FileNameOf(t.file) + " komt niet overeen " +
               "met aantal kaarten. Werkelijk aantal kaarten is " + LongStr(t.cardCount) +
               ".");
-  if (t.readWrite && (locked || !IdxShared)) WriteCount(t);
-  if (locked) DbfUnlock(t.file, CountPos, 4);
 }
 
 // Header fields, checked before anything depends on them.
@@ -197,11 +198,7 @@ void DbfUnlock(FileRecord& file, int32_t start, int32_t length) {
   UnlockRegion(file, start, length);
 }
 
-void DbfBell() {
-  Sound(800);
-  Delay(200);
-  NoSound();
-}
+void DbfBell() { ConWriteChar(7); }  // the console bell, as the error messages ring it
 
 void DbfUnitInit() {
   DbfVerbose = true;
@@ -348,6 +345,7 @@ bool DbfAppend(DbfFile& t) {
     locked = true;
   }
   bool ok = ReReadCount(t);
+  if (!ok && !IOFailed) ShowTableError("dbfappend error 1");  // a negative count
   if (ok) {
     int32_t oldRef = IdxDataRef, oldBuffered = t.bufferedCard;
     t.cardCount += 1;
@@ -379,7 +377,7 @@ std::string DbfFieldToText(const uint8_t* record, char type, int offset, int len
     if (DbfDateConversion && text != std::string(8, ' ')) text = DbfToDate(text);
   } else if (type == 'L') {
     // Other dBASE programs also write the letters in lower case.
-    char c = text.empty() ? ' ' : static_cast<char>(toupper(static_cast<unsigned char>(text[0])));
+    char c = text.empty() ? ' ' : UpCase(text[0]);
     if (c == 'F' || c == 'N') text = "Nee";
     else if (c == 'J' || c == 'T' || c == 'Y') text = "Ja ";
     else text = "   ";

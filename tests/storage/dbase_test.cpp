@@ -271,6 +271,20 @@ TEST_F(DbaseTest, FailedAppendKeepsCountAndCard) {
   EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBF")), BuildTable(kFields, {kCard1}));
 }
 
+TEST_F(DbaseTest, AppendRefusesANegativeCountOnDisk) {
+  ASSERT_TRUE(OpenBuilt({kCard1}));
+  std::vector<uint8_t> b = BuildTable(kFields, {kCard1});
+  for (int i = 4; i < 8; ++i) b[i] = 0xFF;  // damaged by another program after the open
+  WriteHostFile(dir.Host("KLANT.DBF"), b);
+  IdxDataRef = 0;
+  ASSERT_TRUE(DbfReadRecord(table));
+  PressKeys(1);
+  EXPECT_FALSE(DbfAppend(table));
+  EXPECT_TRUE(MessageShown("dbfappend error 1"));
+  EXPECT_EQ(table.cardCount, 1);
+  EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBF")), b);
+}
+
 TEST_F(DbaseTest, AppendInNetworkModeFailsWhileCountIsLocked) {
   changed = "KLANT.DBF";
   ASSERT_TRUE(OpenBuilt({kCard1}));
