@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "platform/dosfiles.h"
 #include "platform/keyboard.h"
 #include "storage/index.h"
 #include "tests/storage/dbase_testutil.h"
@@ -446,7 +447,9 @@ TEST_F(DbaseTest, DamagedHeadersAreRefused) {
     else b[c.pos] = static_cast<uint8_t>(c.value);
     WriteHostFile(dir.Host("KAPOT.DBF"), b);
     if (c.value != 0 || c.pos >= 0) PressKeys(1);
+    int handles = DosOpenHandles();
     EXPECT_FALSE(DbfOpen(table, dir.Dos("KAPOT.DBF"))) << c.what;
+    EXPECT_EQ(DosOpenHandles(), handles) << c.what << ": the file stays open";
     EXPECT_TRUE(table.buffer.empty()) << c.what;
     EXPECT_EQ(table.fieldCount, 0) << c.what;
     if (c.value != 0 || c.pos >= 0) {
