@@ -1,0 +1,524 @@
+#include "storage/restruct.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/dosfiles.h"
+#include "storage/dbt.h"
+#include "storage/index.h"
+#include "support/ioerrors.h"
+#include "support/keys.h"
+#include "support/messages.h"
+#include "support/strings.h"
+
+namespace fc {
+
+namespace {
+
+constexpr int DescSize = 32;
+constexpr int NameBytes = 11;  // name, NUL-padded, and the NUL of byte 10
+constexpr int MaxNameLength = 10;
+
+// ---- Field names ----
+
+bool IsNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The valid characters in the order names step through them.
+const char NameOrder[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+
+// Raises the name by one as a number in NameOrder, from its last character;
+// the first character stays a letter. False when it cannot be raised.
+bool RaiseName(std::string& name) {
+  for (int i = int(name.size()) - 1; i >= 0; --i) {
+    const char* at = std::strchr(NameOrder, name[i]);
+    char next = at && at[1] ? at[1] : '\0';
+    if (i == 0 && (next < 'A' || next > 'Z')) return false;
+    if (next) {
+      name[i] = next;
+      return true;
+    }
+    name[i] = NameOrder[0];  // carry into the character before
+  }
+  return false;
+}
+
+bool NameTaken(const DbfFile& t, const std::string& name) {
+  for (int n = 1; n <= t.fieldCount; ++n)
+    if (t.fields[n].name == name) return true;
+  return false;
+}
+
+// The valid form of a name, not yet made unique.
+std::string CleanFieldName(const DbfFile& t, const std::string& given) {
+  std::string s = TrimRight(given);
+  CutInPlace(s, MaxNameLength);
+  UpperStr(s);
+  std::string name;
+  for (char c : s)
+    if (IsNameChar(c)) name += c;
+  if (name.empty()) name = "VELD_" + LongStr(t.fieldCount + 1);
+  if (name[0] < 'A' || name[0] > 'Z') name = CutTo("A" + name, MaxNameLength);
+  return name;
+}
+
+// Changes the name until no field has it; false when that did not work.
+bool MakeUnique(const DbfFile& t, std::string& name) {
+  for (int changes = 0; NameTaken(t, name); ++changes) {
+    if (changes == DbfMaxNameChanges) return false;
+    char last = name.back();
+    if (name.size() < size_t(MaxNameLength) && (last == '9' || last == '_' ||
+                                                 (last >= 'A' && last <= 'Z')))
+      name += '2';
+    else if (!RaiseName(name))
+      return false;
+  }
+  return true;
+}
+
+void ShowNameFailure(const DbfFile& t, const std::string& given) {
+  MessageWait("Geen unieke veldnaam te maken van " + CutTo(TrimRight(given), 30) + " in " +
+              FileNameOf(t.file) + ".");
+}
+
+// ---- Writing the structure ----
+
+// Bytes of field n in the record as stored (the entry's length is capped).
+int StoredLength(const DbfFile& t, int n) {
+  int end = n < t.fieldCount ? t.fields[n + 1].offset : t.recordLength;
+  return end - t.fields[n].offset;
+}
+
+bool WriteNameBytes(DbfFile& t, int n, const std::string& name) {
+  uint8_t d[NameBytes] = {};
+  std::memcpy(d, name.data(), std::min<size_t>(name.size(), MaxNameLength));
+  return DbfWriteAt(t.file, int64_t(DescSize) * n, NameBytes, d);
+}
+
+bool CutFileAt(FileRecord& f, uint32_t size) {
+  uint8_t code;
+  do {
+    code = f.mode == fmInOut ? DosTruncate(f.handle, size) : 103;
+  } while (!CheckIO(code, "Schrijven naar " + f.name));
+  return !IOFailed;
+}
+
+std::string BakNameOf(const DbfFile& t) { return ChangeExt(FileNameOf(t.file), ".BAK"); }
+
+// Gives the backed-up table the new name of a field, so that the transfer
+// still finds the field by name.
+bool RenameInBak(const DbfFile& t, const std::string& oldName, const std::string& newName) {
+  bool verbose = DbfVerbose;
+  DbfVerbose = false;
+  DbfFile bak;
+  bool ok = DbfOpen(bak, BakNameOf(t));
+  if (ok) {
+    int s = DbfFieldNo(bak, oldName);
+    if (s > 0) ok = WriteNameBytes(bak, s, newName);
+    DbfClose(bak);
+  }
+  DbfVerbose = verbose;
+  return ok;
+}
+
+bool BackupIfCards(DbfFile& t, bool& backupMade) {
+  return t.cardCount == 0 || DbfBackupToBak(t, backupMade);
+}
+
+// ---- Memo files of a transfer ----
+
+bool AttachMemo(DbfFile& t, const std::string& name, bool readWrite) {
+  auto m = std::make_unique<DbtFile>();
+  bool ok = readWrite ? OpenShared(m->file, name, 1) : OpenReadOnly(m->file, name, 1);
+  if (!ok) return false;
+  m->block.assign(DbtBlockSize, 0);
+  t.memo = std::move(m);
+  t.memoOpen = true;
+  return true;
+}
+
+bool CreateMemo(DbfFile& t, const std::string& name) {
+  auto m = std::make_unique<DbtFile>();
+  if (!CreateFileAsk(m->file, name, 1)) return false;
+  m->block.assign(DbtBlockSize, 0);
+  std::vector<uint8_t> head(DbtBlockSize, 0);
+  head[0] = 1;
+  if (!DbfWriteAt(m->file, 0, DbtBlockSize, head.data())) {
+    CloseFile(m->file);
+    EraseFile(name);
+    return false;
+  }
+  t.memo = std::move(m);
+  t.memoOpen = true;
+  return true;
+}
+
+void ReopenMemos(DbfFile& table, DbfFile& bak, const std::string& dbt) {
+  AttachMemo(table, dbt, true);
+  AttachMemo(bak, dbt, false);
+}
+
+// Moves the shared memo file to .DBB for the old table and gives the new
+// table a fresh one. False (both on the old .DBT again) when that failed.
+bool BackupMemos(DbfFile& table, DbfFile& bak) {
+  if (!table.memoOpen || !table.memo) return false;
+  std::string dbt = table.memo->file.name;
+  std::string dbb = ChangeExt(dbt, ".DBB");
+  if (FileExists(dbb) && !EraseFile(dbb)) return false;
+  DbtClose(table);
+  DbtClose(bak);
+  if (!RenameFile(dbt, dbb)) {
+    ReopenMemos(table, bak, dbt);
+    return false;
+  }
+  if (CreateMemo(table, dbt)) {
+    if (AttachMemo(bak, dbb, false)) return true;
+    DbtClose(table);
+    EraseFile(dbt);
+  }
+  // Back to where it was: the memos stay where the cards point.
+  RenameFile(dbb, dbt);
+  ReopenMemos(table, bak, dbt);
+  return false;
+}
+
+// ---- Card transfer ----
+
+struct Transfer {
+  DbfFile& table;
+  DbfFile& bak;
+  bool keepDeleted;
+  bool copyMemos = false;
+  bool same = false;
+  std::vector<int> source;  // per field of the new table: its .BAK namesake
+  uint8_t* buffer = nullptr;
+  int32_t bufferSize = 0;
+  std::vector<uint8_t> spare;  // for memos longer than the buffer
+  int32_t appended = 0;
+};
+
+bool SameStructure(const DbfFile& a, const DbfFile& b) {
+  if (a.fieldCount != b.fieldCount || a.recordLength != b.recordLength) return false;
+  for (int n = 1; n <= a.fieldCount; ++n) {
+    const FieldDesc &x = a.fields[n], &y = b.fields[n];
+    if (x.name != y.name || x.type != y.type || x.offset != y.offset ||
+        x.length != y.length || x.decimals != y.decimals)
+      return false;
+  }
+  return true;
+}
+
+// A memo field and a field of another type never feed each other: memo
+// block numbers are not text, and text is not block numbers.
+void MapFields(Transfer& x) {
+  x.source.assign(x.table.fieldCount + 1, 0);
+  for (int n = 1; n <= x.table.fieldCount; ++n) {
+    int s = DbfFieldNo(x.bak, x.table.fields[n].name);
+    if (s > 0 && (x.table.fields[n].type == 'M') == (x.bak.fields[s].type == 'M'))
+      x.source[n] = s;
+  }
+}
+
+std::string FormatNumber(const std::string& text, int length, int decimals) {
+  double v = StrToRealDef(text, 0);
+  if (v == 0) v = 0;  // no "-0"
+  char out[400];
+  int n = std::snprintf(out, sizeof out, "%*.*f", length, decimals, v);
+  if (n < 0 || n > length) {
+    ++DbfTransferOverflows;
+    return std::string(length, '*');
+  }
+  return out;
+}
+
+bool IsBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+// Copies the memo of the .BAK's field s, however long, as a new memo of
+// field n. False when the text could not be written.
+bool CopyMemo(Transfer& x, int n, int s) {
+  if (x.bak.memo) x.bak.memo->cachedBlock = 0;
+  uint8_t* buf = x.buffer;
+  int32_t len = DbtReadMemo(x.bak, s, x.bufferSize, buf);
+  if (len >= x.bufferSize) {  // may have been cut: take it whole
+    int32_t whole = DbtReadMemo(x.bak, s, 0, nullptr);
+    x.spare.resize(size_t(whole) + 1);
+    buf = x.spare.data();
+    x.bak.memo->cachedBlock = 0;
+    len = DbtReadMemo(x.bak, s, whole + 1, buf);
+  }
+  if (len <= 0 || DbtTextIsEmpty(buf, len)) return true;
+  // A memo that runs to the end of the file without 1Ah is kept too; both
+  // buffers have room for one more byte behind the text.
+  if (DbtTextEnd(buf, len) == 0) buf[len++] = DbtEndOfText;
+  DbtWriteMemo(x.table, n, len, buf);
+  const FieldDesc& f = x.table.fields[n];
+  return !IsBlank(std::string(reinterpret_cast<const char*>(x.table.buffer.data()) + f.offset,
+                              f.length));
+}
+
+bool CopyFields(Transfer& x) {
+  x.table.buffer[0] = x.bak.buffer[0];
+  for (int n = 1; n <= x.table.fieldCount; ++n) {
+    int s = x.source[n];
+    if (s == 0) continue;
+    const FieldDesc& f = x.table.fields[n];
+    if (f.type == 'M' && x.copyMemos) {
+      if (!IsBlank(DbfGetField(x.bak, s)) && !CopyMemo(x, n, s)) return false;
+    } else if (f.type == 'N') {
+      std::string text = DbfGetField(x.bak, s);
+      if (!IsBlank(text)) DbfPutField(x.table, n, FormatNumber(text, f.length, f.decimals));
+    } else {
+      DbfPutField(x.table, n, DbfGetField(x.bak, s));
+    }
+  }
+  return true;
+}
+
+std::string ProgressText(const Transfer& x, const std::string& bakName) {
+  return "Overhalen kaarten van " + bakName + (x.same && !x.copyMemos ? "(S)" : "") + ": ";
+}
+
+struct CounterAt {
+  int x = 0, y = 0;
+};
+
+CounterAt ShowTransferProgress(const Transfer& x, const std::string& bakName) {
+  ShowProgress(ProgressText(x, bakName), 10);
+  return CounterAt{WhereX(), WhereY()};
+}
+
+// One card of the .BAK; false when the transfer must stop.
+bool TransferCard(Transfer& x, int32_t i) {
+  DbfBlankRecord(x.table);
+  IdxDataRef = i;
+  x.table.bufferedCard = i;
+  if (!DbfReadRecord(x.bak)) return false;
+  if (x.bak.buffer[0] == '*' && !x.keepDeleted) return true;
+  if (x.same && !x.copyMemos) {
+    std::memcpy(x.table.buffer.data(), x.bak.buffer.data(), x.table.recordLength);
+  } else if (!CopyFields(x)) {
+    return false;
+  }
+  if (!DbfAppend(x.table)) return false;
+  ++x.appended;
+  return true;
+}
+
+// Runs the card loop; true when every card was taken.
+bool TransferLoop(Transfer& x, const std::string& bakName) {
+  CounterAt at = ShowTransferProgress(x, bakName);
+  for (int32_t i = 1; i <= x.bak.cardCount; ++i) {
+    if (!TransferCard(x, i)) return false;
+    if (UserBreak()) {
+      if (AskYesNo("Weet u zeker dat u het overhalen van kaarten wilt afbreken")) return false;
+      at = ShowTransferProgress(x, bakName);
+    }
+    GotoXY(at.x, at.y);
+    ConWrite(LongStr(x.appended));
+  }
+  return true;
+}
+
+void ReportTransferEnd(const Transfer& x, const std::string& bakName, bool complete) {
+  if (!complete && x.bak.cardCount > 0) {
+    std::string where = bakName;
+    if (x.copyMemos) where += " en " + ChangeExt(bakName, ".DBB");
+    MessageWait("Overhalen niet geheel gelukt. De volledige gegevens staan nog in " + where +
+                ".");
+  }
+  if (DbfTransferOverflows > 0)
+    MessageWait(LongStr(DbfTransferOverflows) +
+                " getallen pasten niet in hun nieuwe veld en zijn als ***** opgeslagen;" +
+                " de oude waarden staan nog in " + bakName + ".");
+}
+
+}  // namespace
+
+void RestructReset() { DbfTransferOverflows = 0; }
+
+bool DbfMakeFieldName(const DbfFile& t, std::string& name) {
+  std::string given = CutTo(TrimRight(name), MaxNameLength);
+  std::string made = CleanFieldName(t, name);
+  if (!MakeUnique(t, made)) {
+    name.clear();
+    return false;
+  }
+  name = made;
+  return name == given;
+}
+
+bool DbfNormalizeFieldDesc(FieldDesc& d) {
+  FieldDesc was = d;
+  d.type = UpCase(d.type);
+  if (std::strchr("CDLMN", d.type) == nullptr || d.type == '\0') d.type = 'C';
+  switch (d.type) {
+    case 'C':
+      d.length = std::clamp<uint8_t>(d.length, 1, DbfMaxFieldText);
+      if (d.decimals > 1) d.decimals = 0;
+      break;
+    case 'D': d.length = 8; d.decimals = 0; break;
+    case 'L': d.length = 1; d.decimals = 0; break;
+    case 'M': d.length = 10; d.decimals = 0; break;
+    default:  // N
+      d.length = std::clamp<uint8_t>(d.length, 1, 14);
+      if (d.length < 3) d.decimals = 0;
+      else if (d.decimals + 2 > d.length) d.decimals = d.length - 2;
+  }
+  return d.type == was.type && d.length == was.length && d.decimals == was.decimals;
+}
+
+bool DbfRewriteStructure(DbfFile& t) {
+  // Rewriting the header of a table with cards would cut them off.
+  if (t.cardCount != 0 || t.file.mode != fmInOut) return false;
+  bool memo = false;
+  uint16_t offset = 1;
+  for (int n = 1; n <= t.fieldCount; ++n) {
+    t.fields[n].offset = offset;
+    offset = static_cast<uint16_t>(offset + t.fields[n].length);
+    memo = memo || t.fields[n].type == 'M';
+  }
+  t.recordLength = offset;
+  t.headerLength = static_cast<uint16_t>(DescSize * t.fieldCount + 33);
+  t.buffer.assign(t.recordLength, ' ');
+  t.bufferedCard = -1;
+  if (!DbfWriteHeader(t, memo) || !DbfWriteFieldDescs(t) || !DbfWriteTerminator(t) ||
+      !CutFileAt(t.file, t.headerLength + 1u))
+    return false;
+  // The first memo field needs its memo file now, not at the next open.
+  if (memo && !t.memoOpen) DbtOpen(t, FileNameOf(t.file), true);
+  return true;
+}
+
+bool DbfBackupToBak(DbfFile& t, bool& backupMade) {
+  std::string name = FileNameOf(t.file);
+  std::string bak = BakNameOf(t);
+  if (FileExists(bak) && (!AskReplace(bak) || !EraseFile(bak))) return false;
+  CloseFile(t.file);
+  if (!RenameFile(name, bak)) {
+    MessageWait(name + " beveiligd of in gebruik.");
+    OpenShared(t.file, name, 1);
+    return false;
+  }
+  if (!CreateFileAsk(t.file, name, 1)) {
+    // The table goes back under its name with all its cards.
+    RenameFile(bak, name);
+    OpenShared(t.file, name, 1);
+    return false;
+  }
+  backupMade = true;
+  t.cardCount = 0;
+  t.bufferedCard = -1;
+  return true;
+}
+
+bool DbfInsertField(DbfFile& t, int position, FieldDesc& d, bool& backupMade) {
+  if (t.fieldCount >= DbfMaxFields) {
+    DbfError(t, 2, DbfMaxFields + 1);
+    return false;
+  }
+  std::string given = d.name;
+  if (!DbfMakeFieldName(t, d.name) && d.name.empty()) {
+    ShowNameFailure(t, given);
+    return false;
+  }
+  if (!BackupIfCards(t, backupMade)) return false;
+  DbfNormalizeFieldDesc(d);
+  t.buffer.clear();
+  if (position <= 0 || position > t.fieldCount) position = t.fieldCount + 1;
+  t.fields.insert(t.fields.begin() + position, d);
+  t.fieldCount = static_cast<uint8_t>(t.fieldCount + 1);
+  return DbfRewriteStructure(t);
+}
+
+bool DbfChangeField(DbfFile& t, int n, FieldDesc& d, bool& backupMade) {
+  if (n < 1 || n > t.fieldCount) {
+    DbfError(t, 2, n);
+    return false;
+  }
+  FieldDesc old = t.fields[n];
+  if (d.name != old.name) {
+    std::string given = d.name;
+    // Its own name in another spelling is no clash.
+    if (CleanFieldName(t, given) == old.name) {
+      d.name = old.name;
+    } else if (!DbfMakeFieldName(t, d.name) && d.name.empty()) {
+      ShowNameFailure(t, given);
+      return false;
+    }
+  }
+  DbfNormalizeFieldDesc(d);
+  bool sameSize = d.length == StoredLength(t, n) && d.decimals == old.decimals;
+  // Text and memo block numbers are not each other's bytes: such a change
+  // goes through the transfer, which leaves the field blank.
+  bool memoChange = (d.type == 'M') != (old.type == 'M');
+  if (d.name != old.name) {
+    if (!WriteNameBytes(t, n, d.name)) return false;
+    t.fields[n].name = d.name;
+    if (backupMade && !RenameInBak(t, old.name, d.name)) return false;
+  }
+  d.offset = old.offset;
+  if (sameSize && !memoChange) {
+    t.fields[n] = d;
+    return DbfWriteFieldDesc(t, n);
+  }
+  // The backup comes first, so that a failed one leaves the table's
+  // structure in memory as it is on disk.
+  if (!BackupIfCards(t, backupMade)) return false;
+  t.fields[n] = d;
+  t.buffer.clear();
+  return DbfRewriteStructure(t);
+}
+
+bool DbfDeleteField(DbfFile& t, int n, bool& backupMade, bool makeBackup) {
+  if (n < 1 || n > t.fieldCount) {
+    DbfError(t, 2, n);
+    return false;
+  }
+  // Cards still in the table would be cut off by the rewrite: they always
+  // go to the backup first.
+  if ((makeBackup || t.cardCount > 0) && !DbfBackupToBak(t, backupMade)) return false;
+  t.buffer.clear();
+  t.fields.erase(t.fields.begin() + n);
+  t.fieldCount = static_cast<uint8_t>(t.fieldCount - 1);
+  return DbfRewriteStructure(t);
+}
+
+bool DbfPrepareRestructure(DbfFile& t, bool& backupMade) {
+  if (t.cardCount == 0) return true;
+  if (!DbfBackupToBak(t, backupMade)) return false;
+  t.buffer.clear();
+  return DbfRewriteStructure(t);
+}
+
+bool DbfTransferCards(DbfFile& table, const std::string& bakName, bool keepDeleted,
+                      uint8_t* buffer, int32_t bufferSize) {
+  DbfTransferOverflows = 0;
+  bool verbose = DbfVerbose, dates = DbfDateConversion;
+  DbfVerbose = false;
+  DbfDateConversion = false;  // dates travel as YYYYMMDD
+  DbfFile bak;
+  // The backup is only read: whatever happens, it keeps every card.
+  if (!DbfOpenReadOnly(bak, bakName)) {
+    DbfVerbose = verbose;
+    DbfDateConversion = dates;
+    return false;
+  }
+  Transfer x{table, bak, keepDeleted, false, false, {}, buffer, bufferSize, {}, 0};
+  x.copyMemos = !keepDeleted && buffer && bufferSize > 0 && BackupMemos(table, bak);
+  x.same = SameStructure(table, bak);
+  MapFields(x);
+  bool complete = TransferLoop(x, bakName);
+  CloseMessage();
+  ReportTransferEnd(x, bakName, complete);
+  DbfClose(bak);
+  DbfVerbose = verbose;
+  DbfDateConversion = dates;
+  return complete;
+}
+
+}  // namespace fc

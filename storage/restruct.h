@@ -1,0 +1,48 @@
+#pragma once
+// Structure changes of a dBASE table and the card transfer that follows
+// them. The first change of a table with cards renames it to .BAK and starts
+// an empty table of the new structure under its name; later changes only
+// rewrite that empty table's header; at the end the cards come back from the
+// .BAK field by field, by name. Compressing is the same road with deleted
+// cards dropped and the memos copied into a fresh .DBT (the old one stays as
+// .DBB). The .BAK and .DBB are only ever read, so the users' full data
+// survives any failure or interruption half way.
+#include <cstdint>
+#include <string>
+
+#include "storage/dbase.h"
+
+namespace fc {
+
+constexpr int DbfMaxNameChanges = 100;  // tries to make a field name unique
+
+// Unit state of the last transfer, reset by RestructReset.
+inline int32_t DbfTransferOverflows = 0;  // numbers too wide for their new field
+
+void RestructReset();
+
+// Makes the name valid (A-Z, 0-9, "_", first a letter, at most 10) and
+// unique among the table's fields. True when it came out as given. A name
+// that cannot be made unique comes back empty (and the result is false).
+bool DbfMakeFieldName(const DbfFile& table, std::string& name);
+// Forces type, length and decimals to the type's rules; true when nothing
+// changed.
+bool DbfNormalizeFieldDesc(FieldDesc& desc);
+
+// position 0 (or beyond the field count): at the end.
+bool DbfInsertField(DbfFile& table, int position, FieldDesc& desc, bool& backupMade);
+bool DbfChangeField(DbfFile& table, int n, FieldDesc& desc, bool& backupMade);
+bool DbfDeleteField(DbfFile& table, int n, bool& backupMade, bool makeBackup);
+// Before compressing: a table with cards goes to .BAK and an empty table of
+// the same structure takes its place.
+bool DbfPrepareRestructure(DbfFile& table, bool& backupMade);
+bool DbfBackupToBak(DbfFile& table, bool& backupMade);
+// Offsets, lengths and the whole header of a table without cards.
+bool DbfRewriteStructure(DbfFile& table);
+// Copies the cards of the .BAK into the open, empty table. Deleted cards are
+// dropped unless keepDeleted; then, given a memo buffer, the memos are copied
+// into a fresh memo file (memos longer than the buffer too, whole).
+bool DbfTransferCards(DbfFile& table, const std::string& bakName, bool keepDeleted,
+                      uint8_t* buffer, int32_t bufferSize);
+
+}  // namespace fc

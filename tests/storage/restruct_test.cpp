@@ -1,0 +1,576 @@
+#include "storage/restruct.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/keyboard.h"
+#include "storage/index.h"
+#include "support/files.h"
+#include "support/keys.h"
+#include "tests/storage/dbase_testutil.h"
+
+namespace fc {
+namespace {
+
+using test::BuildTable;
+using test::CrossCard;
+using test::CrossRead;
+using test::CrossTable;
+using test::MessageShown;
+using test::RawField;
+using test::ReadHostFile;
+using test::WriteHostFile;
+
+// ---- Fixtures: tables with memos, built byte by byte ----
+
+const std::vector<RawField> kFields = {{"NAAM", 'C', 10},
+                                       {"BEDRAG", 'N', 8, 2},
+                                       {"DATUM", 'D', 8},
+                                       {"LID", 'L', 1},
+                                       {"NOTITIE", 'M', 10}};
+
+struct Card {
+  bool deleted;
+  std::string naam, bedrag, datum, lid, memo;
+};
+
+// A memo longer than the transfer's buffer, over several blocks.
+const std::string kLongMemo = [] {
+  std::string s;
+  for (int i = 0; s.size() < 1500; ++i) s += "regel " + std::to_string(i) + "\r\n";
+  return s;
+}();
+
+const std::vector<Card> kCards = {
+    {false, "Jansen", "1234.50", "19960305", "T", "Eerste notitie"},
+    {true, "Pietersen", "-7.00", "20011231", "F", "weg"},
+    {false, "de Vries", "", "", " ", ""},
+    {false, "Bakker", "99999.99", "20200229", "Y", kLongMemo},
+    {true, "Smit", "1.00", "19991231", "N", "ook weg"},
+    {false, "Meyer", "-0.50", "20260101", "N", std::string(511, 'x')},
+};
+
+std::string Left(const std::string& s, size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
+std::string Right(const std::string& s, size_t n) {
+  return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), ' ') + s;
+}
+
+// Writes NAME.DBF and NAME.DBT with the cards; each memo starts a fresh block.
+void WriteTableWithMemos(const std::string& dbf, const std::string& dbt,
+                         const std::vector<Card>& cards) {
+  std::vector<uint8_t> memo(512, 0);
+  std::vector<std::string> recs;
+  for (const Card& c : cards) {
+    std::string block;
+    if (!c.memo.empty()) {
+      block = std::to_string(memo.size() / 512);
+      memo.insert(memo.end(), c.memo.begin(), c.memo.end());
+      memo.push_back(0x1A);
+      memo.resize((memo.size() + 511) / 512 * 512, 0);
+    }
+    recs.push_back(std::string(c.deleted ? "*" : " ") + Left(c.naam, 10) + Right(c.bedrag, 8) +
+                   Left(c.datum, 8) + c.lid + Right(block, 10));
+  }
+  uint32_t next = static_cast<uint32_t>(memo.size() / 512);
+  for (int i = 0; i < 4; ++i) memo[i] = static_cast<uint8_t>(next >> (8 * i));
+  WriteHostFile(dbf, BuildTable(kFields, recs, true));
+  WriteHostFile(dbt, memo);
+}
+
+// What the cross-reader should see of the cards, in the fields given (by
+// name; fields the cards do not have are blank).
+CrossTable Expect(const std::vector<RawField>& fields, const std::vector<Card>& cards,
+                  bool keepDeleted) {
+  CrossTable t{fields, 0, {}};
+  for (const Card& c : cards) {
+    if (c.deleted && !keepDeleted) continue;
+    CrossCard cc{c.deleted, {}};
+    for (const RawField& f : fields) {
+      std::string v;
+      if (f.name == "NAAM") v = c.naam;
+      else if (f.name == "BEDRAG") v = c.bedrag;
+      else if (f.name == "DATUM") v = c.datum;
+      else if (f.name == "LID") v = c.lid;
+      else if (f.name == "NOTITIE") v = c.memo;
+      cc.values.push_back(v);
+    }
+    t.cards.push_back(cc);
+  }
+  t.count = static_cast<int32_t>(t.cards.size());
+  return t;
+}
+
+// dbfread finds a table's memos beside it under the same name: a copy of the
+// backup pair under DBF and DBT names lets it read them.
+std::string CrossReadBackup(const test::TableDir& dir, const std::string& bak,
+                            const std::string& memo, const CrossTable& want) {
+  namespace fs = std::filesystem;
+  fs::create_directory(dir.Host("check"));
+  fs::copy_file(dir.Host(bak), dir.Host("check/OLD.DBF"), fs::copy_options::overwrite_existing);
+  fs::copy_file(dir.Host(memo), dir.Host("check/OLD.DBT"), fs::copy_options::overwrite_existing);
+  return CrossRead(dir.Host("check/OLD.DBF"), want);
+}
+
+bool HostExists(const test::TableDir& dir, const std::string& name) {
+  return std::filesystem::exists(dir.Host(name));
+}
+
+// Messages that wait for a key after a loop that polls the keyboard: the
+// poll would eat a key given beforehand, so they are answered when they ask.
+int LateAnswers = 0;
+void AnswerLate() { ++LateAnswers; }
+
+std::string twin;
+void RemoveTwinAndRefuse() { std::filesystem::remove(twin); }
+
+class RestructTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetTableUnits();
+    KeyUnitInit();  // Esc and F1 abort
+    RestructReset();
+    LateAnswers = 0;
+  }
+  void TearDown() override {
+    DbfClose(table);
+    KeyScriptEndedProc = savedEnded;
+    EXPECT_EQ(KeysLeft(), 0) << "fewer questions or messages than expected";
+    test::EndTableTest();
+  }
+  void AnswerMessagesLate() { KeyScriptEndedProc = AnswerLate; }
+
+  bool OpenKlant(const std::vector<Card>& cards = kCards) {
+    WriteTableWithMemos(dir.Host("KLANT.DBF"), dir.Host("KLANT.DBT"), cards);
+    return DbfOpen(table, dir.Dos("KLANT.DBF"));
+  }
+  bool Transfer(bool keepDeleted, int32_t bufferSize = 1024) {
+    std::vector<uint8_t> buffer(bufferSize);
+    return DbfTransferCards(table, dir.Dos("KLANT.BAK"), keepDeleted, buffer.data(), bufferSize);
+  }
+  std::string CrossReadKlant(const CrossTable& want) {
+    DbfClose(table);
+    return CrossRead(dir.Host("KLANT.DBF"), want);
+  }
+
+  void (*savedEnded)() = KeyScriptEndedProc;
+  test::TableDir dir;
+  DbfFile table;
+  bool backupMade = false;
+};
+
+FieldDesc Desc(const std::string& name, char type, int length, int decimals = 0) {
+  return FieldDesc{name, type, 0, uint8_t(length), uint8_t(decimals)};
+}
+
+// ---- Field names and descriptor rules ----
+
+DbfFile TableOfNames(const std::vector<std::string>& names) {
+  DbfFile t;
+  t.fields.push_back(FieldDesc{"*", 'C', 0, 1, 0});
+  for (const std::string& n : names) t.fields.push_back(Desc(n, 'C', 5));
+  t.fieldCount = static_cast<uint8_t>(names.size());
+  return t;
+}
+
+TEST(RestructNames, NamesAreMadeValidAndUnique) {
+  struct Case {
+    std::vector<std::string> existing;
+    std::string given, made;
+    bool same;
+  } cases[] = {
+      {{}, "9naam x", "A9NAAMX", false},
+      {{"A9NAAMX"}, "9naam x", "A9NAAMX2", false},
+      {{"NAAM"}, "NAAM", "NAAM2", false},
+      {{"NAAM", "NAAM2", "NAAM3", "NAAM4", "NAAM5", "NAAM6", "NAAM7", "NAAM8", "NAAM9"},
+       "NAAM",
+       "NAAM92",
+       false},
+      {{"NAAM_"}, "naam_", "NAAM_2", false},
+      {{}, "NAAM   ", "NAAM", true},
+      {{}, "naam", "NAAM", false},
+      {{}, "Caf\x82 nr\x01", "CAFNR", false},
+      {{"X", "Y"}, " \x82!", "VELD_3", false},
+      {{}, "_TOTAAL", "A_TOTAAL", false},
+      {{}, "1234567890AB", "A123456789", false},
+      // Ten characters: the last one steps through 0-9, A-Z, "_" only.
+      {{"ABCDEFGHIJ"}, "ABCDEFGHIJ", "ABCDEFGHIK", false},
+      {{"ABCDEFGHI9"}, "ABCDEFGHI9", "ABCDEFGHIA", false},
+      {{"ABCDEFGHIZ"}, "ABCDEFGHIZ", "ABCDEFGHI_", false},
+      {{"ABCDEFGHZ_"}, "ABCDEFGHZ_", "ABCDEFGH_0", false},
+      {{"ABCDEFGHI8", "ABCDEFGHI9"}, "ABCDEFGHI8", "ABCDEFGHIA", false},
+  };
+  for (const Case& c : cases) {
+    DbfFile t = TableOfNames(c.existing);
+    std::string name = c.given;
+    EXPECT_EQ(DbfMakeFieldName(t, name), c.same) << c.given;
+    EXPECT_EQ(name, c.made) << c.given;
+    for (char ch : name)
+      EXPECT_TRUE((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_') << name;
+  }
+}
+
+TEST(RestructNames, NoDuplicateWhenNoNameIsLeft) {
+  // The first character has to stay a letter: nothing comes after Z_________.
+  DbfFile t = TableOfNames({"Z_________"});
+  std::string name = "Z_________";
+  EXPECT_FALSE(DbfMakeFieldName(t, name));
+  EXPECT_EQ(name, "");
+
+  // A hundred changes at most.
+  std::vector<std::string> taken = {"ABCDEFGHI0"};
+  for (const char* c = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_"; *c; ++c)
+    taken.push_back(std::string("ABCDEFGHI") + *c);
+  for (const char* c = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_"; *c; ++c)
+    taken.push_back(std::string("ABCDEFGHJ") + *c);
+  for (const char* c = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"; *c; ++c)
+    taken.push_back(std::string("ABCDEFGHK") + *c);
+  t = TableOfNames(taken);
+  ASSERT_GT(taken.size(), 100u);
+  name = "ABCDEFGHI0";
+  EXPECT_FALSE(DbfMakeFieldName(t, name));
+  EXPECT_EQ(name, "");
+}
+
+TEST(RestructDescriptors, TypesLengthsAndDecimalsFollowTheRules) {
+  struct Case {
+    char type;
+    int length, decimals;
+    char wantType;
+    int wantLength, wantDecimals;
+  } cases[] = {
+      {'N', 2, 3, 'N', 2, 0},   {'N', 20, 2, 'N', 14, 2}, {'N', 5, 4, 'N', 5, 3},
+      {'N', 0, 0, 'N', 1, 0},   {'N', 1, 1, 'N', 1, 0},   {'n', 10, 2, 'N', 10, 2},
+      {'N', 10, 2, 'N', 10, 2}, {'C', 0, 0, 'C', 1, 0},   {'C', 100, 0, 'C', 80, 0},
+      {'C', 10, 1, 'C', 10, 1}, {'C', 10, 2, 'C', 10, 0}, {'X', 12, 0, 'C', 12, 0},
+      {'d', 3, 2, 'D', 8, 0},   {'L', 5, 1, 'L', 1, 0},   {'M', 4, 0, 'M', 10, 0},
+  };
+  for (const Case& c : cases) {
+    FieldDesc d = Desc("VELD", c.type, c.length, c.decimals);
+    bool same = c.type == c.wantType && c.length == c.wantLength && c.decimals == c.wantDecimals;
+    EXPECT_EQ(DbfNormalizeFieldDesc(d), same) << c.type << c.length << "." << c.decimals;
+    EXPECT_EQ(d.type, c.wantType);
+    EXPECT_EQ(d.length, c.wantLength) << c.type << c.length;
+    EXPECT_EQ(d.decimals, c.wantDecimals) << c.type << c.length << "." << c.decimals;
+  }
+}
+
+// ---- Structure changes of tables without cards ----
+
+TEST_F(RestructTest, EmptyTableChangesOnlyRewriteItsHeader) {
+  ASSERT_TRUE(DbfCreate(table, dir.Dos("LEEG.DBF")));
+  test::PressKeys(1);  // the memo file of the first memo field is made
+  for (const RawField& f : kFields) {
+    FieldDesc d = Desc(f.name, f.type, f.length, f.decimals);
+    ASSERT_TRUE(DbfInsertField(table, 0, d, backupMade)) << f.name;
+  }
+  FieldDesc extra = Desc("eerste", 'c', 5);
+  ASSERT_TRUE(DbfInsertField(table, 1, extra, backupMade));
+  EXPECT_EQ(DbfFieldName(table, 1), "EERSTE");
+  EXPECT_EQ(DbfFieldName(table, 2), "NAAM");
+  ASSERT_TRUE(DbfDeleteField(table, 4, backupMade, false));  // DATUM
+  FieldDesc wider = Desc("NAAM", 'C', 30);
+  ASSERT_TRUE(DbfChangeField(table, 2, wider, backupMade));
+  EXPECT_FALSE(backupMade);
+  EXPECT_EQ(table.recordLength, 1 + 5 + 30 + 8 + 1 + 10);
+  EXPECT_EQ(table.fields[5].offset, 1 + 5 + 30 + 8 + 1);
+  DbfClose(table);
+
+  // The shorter header ends the file, right behind 0Dh 1Ah.
+  std::vector<uint8_t> b = ReadHostFile(dir.Host("LEEG.DBF"));
+  ASSERT_EQ(b.size(), 32u * 5 + 34);
+  EXPECT_EQ(b[0], 0x83);  // memo field
+  EXPECT_EQ(b[b.size() - 2], 0x0D);
+  EXPECT_EQ(b[b.size() - 1], 0x1A);
+  EXPECT_FALSE(HostExists(dir, "LEEG.BAK"));
+  EXPECT_TRUE(MessageShown("Memobestand " + dir.Dos("LEEG.DBT") + " aangemaakt."));
+  EXPECT_EQ(CrossRead(dir.Host("LEEG.DBF"), {{{"EERSTE", 'C', 5},
+                                               {"NAAM", 'C', 30},
+                                               {"BEDRAG", 'N', 8, 2},
+                                               {"LID", 'L', 1},
+                                               {"NOTITIE", 'M', 10}},
+                                              0,
+                                              {}}),
+            "");
+}
+
+TEST_F(RestructTest, OutOfRangeFieldNumbersAndTheFieldAfter125AreRefused) {
+  ASSERT_TRUE(DbfCreate(table, dir.Dos("VOL.DBF")));
+  for (int i = 1; i <= DbfMaxFields; ++i) {
+    FieldDesc d = Desc("V" + std::to_string(i), 'C', 1);
+    ASSERT_TRUE(DbfInsertField(table, 0, d, backupMade)) << i;
+  }
+  test::PressKeys(3);
+  FieldDesc d = Desc("TEVEEL", 'C', 1);
+  EXPECT_FALSE(DbfInsertField(table, 0, d, backupMade));
+  EXPECT_TRUE(MessageShown("Veldnummer 126 van " + dir.Dos("VOL.DBF") + " buiten bereik."));
+  EXPECT_FALSE(DbfChangeField(table, 126, d, backupMade));
+  EXPECT_FALSE(DbfDeleteField(table, 0, backupMade, false));
+  EXPECT_TRUE(MessageShown("Veldnummer 0 van " + dir.Dos("VOL.DBF") + " buiten bereik."));
+  EXPECT_EQ(table.fieldCount, DbfMaxFields);
+  DbfClose(table);
+  EXPECT_EQ(ReadHostFile(dir.Host("VOL.DBF")).size(), 32u * 125 + 34);
+}
+
+// ---- Changes of tables with cards ----
+
+TEST_F(RestructTest, RenameOfTheSameSizeKeepsTheCardsInPlace) {
+  ASSERT_TRUE(OpenKlant());
+  FieldDesc d = Desc("bedrag_eur", 'N', 8, 2);
+  ASSERT_TRUE(DbfChangeField(table, 2, d, backupMade));
+  EXPECT_EQ(d.name, "BEDRAG_EUR");
+  // A type change of the same size keeps the stored bytes.
+  FieldDesc lid = Desc("LID", 'C', 1);
+  ASSERT_TRUE(DbfChangeField(table, 4, lid, backupMade));
+  // Its own name in lower case is not a clash.
+  FieldDesc naam = Desc("naam", 'C', 10);
+  ASSERT_TRUE(DbfChangeField(table, 1, naam, backupMade));
+  EXPECT_EQ(naam.name, "NAAM");
+  EXPECT_FALSE(backupMade);
+  EXPECT_FALSE(HostExists(dir, "KLANT.BAK"));
+  DbfClose(table);
+
+  std::vector<uint8_t> b = ReadHostFile(dir.Host("KLANT.DBF"));
+  // The name, then NULs through byte 10.
+  EXPECT_EQ(std::string(b.begin() + 64, b.begin() + 75), std::string("BEDRAG_EUR") + '\0');
+  EXPECT_EQ(std::string(b.begin() + 128, b.begin() + 139), std::string("LID") + std::string(8, '\0'));
+  std::vector<RawField> renamed = kFields;
+  renamed[1].name = "BEDRAG_EUR";
+  renamed[3].type = 'C';
+  CrossTable want = Expect(kFields, kCards, true);
+  want.fields = renamed;
+  EXPECT_EQ(CrossRead(dir.Host("KLANT.DBF"), want), "");
+}
+
+// Insert, widen, narrow, rename, retype and delete while the cards wait in
+// the backup; the transfer brings every card back by name.
+TEST_F(RestructTest, ChangesGoThroughTheBackupAndTheTransferFindsFieldsByName) {
+  ASSERT_TRUE(OpenKlant());
+  FieldDesc plaats = Desc("plaats", 'C', 12);
+  ASSERT_TRUE(DbfInsertField(table, 2, plaats, backupMade));
+  EXPECT_TRUE(backupMade);
+  EXPECT_EQ(table.cardCount, 0);
+  // The table is empty in its new structure, the backup holds all cards.
+  EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBF")).size(), 32u * 6 + 34);
+  EXPECT_EQ(CrossReadBackup(dir, "KLANT.BAK", "KLANT.DBT", Expect(kFields, kCards, true)), "");
+
+  FieldDesc naam = Desc("NAAM", 'C', 20);  // widened
+  ASSERT_TRUE(DbfChangeField(table, 1, naam, backupMade));
+  FieldDesc bedrag = Desc("BEDRAG", 'N', 7, 1);  // narrowed: 99999.99 no longer fits
+  ASSERT_TRUE(DbfChangeField(table, 3, bedrag, backupMade));
+  FieldDesc datum = Desc("GEBOREN", 'D', 8);  // renamed, also in the backup
+  ASSERT_TRUE(DbfChangeField(table, 4, datum, backupMade));
+  ASSERT_TRUE(DbfDeleteField(table, 5, backupMade, false));  // LID
+  EXPECT_EQ(table.fieldCount, 5);
+
+  AnswerMessagesLate();
+  DbfDateConversion = true;  // the transfer switches it off
+  ASSERT_TRUE(Transfer(/*keepDeleted=*/true));
+  EXPECT_TRUE(DbfDateConversion);
+  EXPECT_EQ(DbfTransferOverflows, 1);
+  EXPECT_EQ(LateAnswers, 1);
+  EXPECT_TRUE(MessageShown("1 getallen pasten niet in hun nieuwe veld"));
+  EXPECT_TRUE(MessageShown("Overhalen kaarten van " + dir.Dos("KLANT.BAK") + ": "));
+  EXPECT_EQ(table.cardCount, 6);
+
+  std::vector<Card> moved = kCards;
+  // The overflow mark reads as no number.
+  const char* bedragen[] = {" 1234.5", "   -7.0", "", "", "    1.0", "   -0.5"};
+  for (size_t i = 0; i < moved.size(); ++i) moved[i].bedrag = bedragen[i];
+  std::vector<RawField> fields = {{"NAAM", 'C', 20},
+                                  {"PLAATS", 'C', 12},
+                                  {"BEDRAG", 'N', 7, 1},
+                                  {"GEBOREN", 'D', 8},
+                                  {"NOTITIE", 'M', 10}};
+  CrossTable want = Expect(fields, moved, true);
+  for (size_t i = 0; i < moved.size(); ++i) want.cards[i].values[3] = moved[i].datum;
+  // The memo file is shared: its block numbers were copied as they were.
+  EXPECT_FALSE(HostExists(dir, "KLANT.DBB"));
+  EXPECT_EQ(CrossReadKlant(want), "");
+
+  // Widened texts are padded with blanks, dates stayed eight digits.
+  std::vector<uint8_t> b = ReadHostFile(dir.Host("KLANT.DBF"));
+  size_t card1 = 32 * 6 + 1;
+  EXPECT_EQ(std::string(b.begin() + card1, b.begin() + card1 + 48),
+            " Jansen              " + std::string(12, ' ') + " 1234.519960305");
+  size_t card4 = card1 + 3 * 58;
+  EXPECT_EQ(std::string(b.begin() + card4 + 33, b.begin() + card4 + 40), "*******");
+}
+
+TEST_F(RestructTest, MemoTypeChangesNeverReadTextAsBlockNumbers) {
+  std::vector<Card> cards = {{false, "12", "1.00", "", "T", "memo een"},
+                             {false, "Tekst", "2.00", "", "F", "memo twee"}};
+  ASSERT_TRUE(OpenKlant(cards));
+  // C 10 into M 10 and M 10 into C 10: the same size, yet through the backup.
+  FieldDesc toMemo = Desc("NAAM", 'M', 10);
+  ASSERT_TRUE(DbfChangeField(table, 1, toMemo, backupMade));
+  EXPECT_TRUE(backupMade);
+  FieldDesc toText = Desc("NOTITIE", 'C', 10);
+  ASSERT_TRUE(DbfChangeField(table, 5, toText, backupMade));
+  std::vector<uint8_t> buffer(1024);
+  ASSERT_TRUE(DbfTransferCards(table, dir.Dos("KLANT.BAK"), false, buffer.data(), 1024));
+
+  IdxDataRef = 1;
+  EXPECT_EQ(DbtReadMemo(table, 1, 1024, buffer.data()), 0);
+  EXPECT_EQ(DbfGetField(table, 1), std::string(10, ' '));
+  EXPECT_EQ(DbfGetField(table, 5), std::string(10, ' '));
+  std::vector<RawField> fields = kFields;
+  fields[0].type = 'M';
+  fields[4].type = 'C';
+  CrossTable want{fields, 2, {}};
+  want.cards = {CrossCard{false, {"", "1.00", "", "T", ""}},
+                CrossCard{false, {"", "2.00", "", "F", ""}}};
+  EXPECT_EQ(CrossReadKlant(want), "");
+}
+
+// ---- Compression ----
+
+TEST_F(RestructTest, CompressionDropsDeletedCardsAndCopiesWholeMemos) {
+  ASSERT_TRUE(OpenKlant());
+  ASSERT_TRUE(DbfPrepareRestructure(table, backupMade));
+  EXPECT_TRUE(backupMade);
+  // A buffer shorter than the long memo: it is still copied whole.
+  ASSERT_LT(100u, kLongMemo.size());
+  ASSERT_TRUE(Transfer(/*keepDeleted=*/false, 100));
+  EXPECT_TRUE(MessageShown("Overhalen kaarten van " + dir.Dos("KLANT.BAK") + ": "));
+  EXPECT_FALSE(MessageShown("KLANT.BAK(S)"));
+  EXPECT_EQ(table.cardCount, 4);
+  EXPECT_EQ(CrossReadKlant(Expect(kFields, kCards, false)), "");
+  // The new memo file holds only the memos of the cards kept.
+  EXPECT_LT(ReadHostFile(dir.Host("KLANT.DBT")).size(), ReadHostFile(dir.Host("KLANT.DBB")).size());
+  EXPECT_EQ(CrossReadBackup(dir, "KLANT.BAK", "KLANT.DBB", Expect(kFields, kCards, true)), "");
+}
+
+TEST_F(RestructTest, SameStructureWithoutMemoCopyMovesRecordsAsTheyAre) {
+  ASSERT_TRUE(OpenKlant());
+  ASSERT_TRUE(DbfPrepareRestructure(table, backupMade));
+  ASSERT_TRUE(DbfTransferCards(table, dir.Dos("KLANT.BAK"), true, nullptr, 0));
+  EXPECT_TRUE(MessageShown("Overhalen kaarten van " + dir.Dos("KLANT.BAK") + "(S): "));
+  DbfClose(table);
+  std::vector<uint8_t> now = ReadHostFile(dir.Host("KLANT.DBF"));
+  std::vector<uint8_t> was = ReadHostFile(dir.Host("KLANT.BAK"));
+  ASSERT_EQ(now.size(), was.size());
+  EXPECT_TRUE(std::equal(now.begin() + 4, now.end(), was.begin() + 4));
+}
+
+// ---- Failures ----
+
+TEST_F(RestructTest, RefusedOrFailedBackupsLeaveTheTableWithItsCards) {
+  ASSERT_TRUE(OpenKlant());
+  // An old backup the user keeps.
+  WriteHostFile(dir.Host("KLANT.BAK"), {1, 2, 3});
+  AddKeys("N");
+  FieldDesc d = Desc("NIEUW", 'C', 4);
+  EXPECT_FALSE(DbfInsertField(table, 0, d, backupMade));
+  EXPECT_TRUE(MessageShown(dir.Dos("KLANT.BAK") + " vervangen"));
+  EXPECT_EQ(ReadHostFile(dir.Host("KLANT.BAK")).size(), 3u);
+  std::filesystem::remove(dir.Host("KLANT.BAK"));
+
+  // Another station has the table open: the rename is refused.
+  FileRecord other;
+  ASSERT_TRUE(OpenShared(other, dir.Dos("KLANT.DBF"), 1));
+  test::PressKeys(2);  // the file layer's error, then ours
+  EXPECT_FALSE(DbfInsertField(table, 0, d, backupMade));
+  EXPECT_TRUE(MessageShown(dir.Dos("KLANT.DBF") + " beveiligd of in gebruik."));
+  CloseFile(other);
+
+  // The new table cannot be created after the rename: a file of that name
+  // turned up, the user does not let it be replaced, and it goes away again
+  // while the question waits. The backup goes back under the table's name.
+  WriteHostFile(dir.Host("klant.dbf"), {'x'});
+  twin = dir.Host("klant.dbf");
+  KeyScriptEndedProc = RemoveTwinAndRefuse;
+  FieldDesc shorter = Desc("NAAM", 'C', 4);
+  EXPECT_FALSE(DbfChangeField(table, 1, shorter, backupMade));
+  EXPECT_TRUE(MessageShown(dir.Dos("KLANT.DBF") + " vervangen"));
+  EXPECT_FALSE(backupMade);
+  EXPECT_FALSE(HostExists(dir, "KLANT.BAK"));
+  EXPECT_FALSE(HostExists(dir, "klant.dbf"));
+  EXPECT_EQ(table.fields[1].length, 10);
+
+  // Each time the table stayed open under its name with every card.
+  IdxDataRef = 4;
+  EXPECT_EQ(DbfGetField(table, 1), "Bakker    ");
+  EXPECT_EQ(CrossReadKlant(Expect(kFields, kCards, true)), "");
+}
+
+TEST_F(RestructTest, AbortedTransferSaysWhereTheFullDataIs) {
+  ASSERT_TRUE(OpenKlant());
+  ASSERT_TRUE(DbfPrepareRestructure(table, backupMade));
+  AddKey(KeyEsc);
+  AddKeys("J");
+  AnswerMessagesLate();
+  EXPECT_FALSE(Transfer(false));
+  EXPECT_EQ(LateAnswers, 1);
+  EXPECT_TRUE(MessageShown("Weet u zeker dat u het overhalen van kaarten wilt afbreken"));
+  EXPECT_TRUE(MessageShown("Overhalen niet geheel gelukt. De volledige gegevens staan nog in " +
+                           dir.Dos("KLANT.BAK") + " en " + dir.Dos("KLANT.DBB") + "."));
+  EXPECT_EQ(table.cardCount, 1);
+  EXPECT_EQ(CrossReadBackup(dir, "KLANT.BAK", "KLANT.DBB", Expect(kFields, kCards, true)), "");
+}
+
+TEST_F(RestructTest, AbortQuestionAnsweredNeeGoesOn) {
+  ASSERT_TRUE(OpenKlant());
+  ASSERT_TRUE(DbfPrepareRestructure(table, backupMade));
+  AddKey(KeyEsc);
+  AddKeys("N");
+  ASSERT_TRUE(Transfer(false));
+  EXPECT_TRUE(MessageShown("Weet u zeker dat u het overhalen van kaarten wilt afbreken"));
+  EXPECT_EQ(CrossReadKlant(Expect(kFields, kCards, false)), "");
+}
+
+// A transfer killed half way by another process: the backup pair still
+// holds every card and memo, and the new table what it got so far.
+TEST_F(RestructTest, TransferKilledHalfWayLeavesTheBackupIntact) {
+  std::vector<Card> many;
+  for (int i = 0; i < 4000; ++i)
+    many.push_back({i % 7 == 3, "K" + std::to_string(i), std::to_string(i) + ".25", "20261226",
+                    "T", i % 3 ? "memo van kaart " + std::to_string(i) + std::string(i % 900, '.') : ""});
+  WriteTableWithMemos(dir.Host("KLANT.DBF"), dir.Host("KLANT.DBT"), many);
+  std::vector<uint8_t> bak = ReadHostFile(dir.Host("KLANT.DBF"));
+  std::vector<uint8_t> dbt = ReadHostFile(dir.Host("KLANT.DBT"));
+
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    DbfFile t;
+    bool made = false;
+    std::vector<uint8_t> buffer(256);
+    bool ok = DbfOpen(t, dir.Dos("KLANT.DBF")) && DbfPrepareRestructure(t, made) &&
+              DbfTransferCards(t, dir.Dos("KLANT.BAK"), false, buffer.data(), 256);
+    _exit(ok ? 0 : 1);
+  }
+  // Kill it once it has appended some cards.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int32_t seen = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    // The backup first: before it exists, the table is still the old one.
+    if (HostExists(dir, "KLANT.BAK")) seen = test::Le32At(ReadHostFile(dir.Host("KLANT.DBF")), 4);
+    if (seen >= 200) break;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the transfer ended before it was killed (" << seen << ")";
+
+  EXPECT_EQ(ReadHostFile(dir.Host("KLANT.BAK")), bak);
+  EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBB")), dbt);
+  EXPECT_EQ(CrossReadBackup(dir, "KLANT.BAK", "KLANT.DBB", Expect(kFields, many, true)), "");
+  // What came over so far is a readable table of the first live cards.
+  std::vector<uint8_t> part = ReadHostFile(dir.Host("KLANT.DBF"));
+  int32_t got = test::Le32At(part, 4);
+  EXPECT_GE(got, 200);
+  std::vector<Card> first;
+  for (const Card& c : many)
+    if (!c.deleted && int32_t(first.size()) < got) first.push_back(c);
+  EXPECT_EQ(CrossRead(dir.Host("KLANT.DBF"), Expect(kFields, first, false)), "");
+}
+
+}  // namespace
+}  // namespace fc
