@@ -52,7 +52,7 @@ const std::vector<Card> kCards = {
     {true, "Pietersen", "-7.00", "20011231", "F", "weg"},
     {false, "de Vries", "", "", " ", ""},
     {false, "Bakker", "99999.99", "20200229", "Y", kLongMemo},
-    {true, "Smit", "1.00", "19991231", "N", "ook weg"},
+    {true, "Smit", "1.00", "18500101", "N", "ook weg"},  // no "dd-mm-yy" keeps 1850
     {false, "Meyer", "-0.50", "20260101", "N", std::string(511, 'x')},
 };
 
