@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cp437.h"
+#include "platform/hosttext.h"
 
 namespace fc {
 
@@ -51,19 +51,8 @@ bool WriteFile(const std::string& path, const uint8_t* data, uint16_t len, bool 
 std::u16string Utf8ToShellText(const std::string& s) {
   std::u16string out;
   for (size_t i = 0; i < s.size();) {
-    unsigned c = static_cast<unsigned char>(s[i]);
-    int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    bool cut = more > 0 && i + static_cast<size_t>(more) >= s.size();
-    if (more < 0 || cut) {
-      out.push_back(0xFFFF);
-      ++i;
-      continue;
-    }
-    char32_t cp = more == 0 ? c : c & (0x3F >> more);
-    for (int k = 1; k <= more; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    int code = cp < 0x80 ? static_cast<int>(cp) : Cp437FromUnicode(cp);
+    int code = Cp437Code(NextUtf8(s, i));
     out.push_back(code < 0 ? char16_t(0xFFFF) : static_cast<char16_t>(code));
-    i += static_cast<size_t>(more) + 1;
   }
   return out;
 }

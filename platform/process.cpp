@@ -11,6 +11,8 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/drives.h"
+#include "platform/hosttext.h"
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 
@@ -20,6 +22,7 @@ namespace {
 
 std::vector<ExitProcedure> chain;
 bool inside = false;
+std::vector<std::string> hostArgs;  // argv as given (UTF-8 host bytes)
 
 // Thrown by RunError and Halt; caught only by RunProgram and RunExitProcs.
 struct Unwind {
@@ -170,8 +173,26 @@ void Halt(int code) {
 
 bool InsideRunProgram() { return inside; }
 
+std::string ParamStr(size_t i, OptionTest isOption) {
+  if (i >= ProgramArgs.size()) return "";
+  const std::string& param = ProgramArgs[i];
+  if (i == 0 || param.empty() || param[0] != '/' || (isOption && isOption(param))) return param;
+  std::string dos;
+  if (i >= hostArgs.size() || !HostToDos(hostArgs[i], dos)) return param;
+  return Utf8ToCp437(dos);
+}
+
+size_t ParamCount() { return ProgramArgs.empty() ? 0 : ProgramArgs.size() - 1; }
+
+std::string GetEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? Utf8ToCp437(value) : std::string();
+}
+
 int RunProgram(int argc, char** argv, const std::function<void()>& mainBlock) {
-  ProgramArgs.assign(argv, argv + argc);
+  hostArgs.assign(argv, argv + argc);
+  ProgramArgs.clear();
+  for (const std::string& a : hostArgs) ProgramArgs.push_back(Utf8ToCp437(a));
   InstallFatalSignals();
   KeyInputEndedProc = StopAfterInputEnded;
   ExitCode = 0;

@@ -42,7 +42,18 @@ inline std::string FatalMessage;    // code page 437; written to stderr at the e
 // exit code. Outside RunProgram, RunError and Halt run the chain and exit.
 int RunProgram(int argc, char** argv, const std::function<void()>& mainBlock);
 bool InsideRunProgram();
-inline std::vector<std::string> ProgramArgs;  // argv as given
+inline std::vector<std::string> ProgramArgs;  // argv in code page 437
+
+// Parameter i of the command line (0 = the program; "" past the last one), in
+// code page 437. One beginning with "/" is an option only when isOption says
+// so (null: the program has no such options); otherwise it is a host path and
+// comes as its DOS name through the drive table.
+using OptionTest = bool (*)(const std::string& param);
+std::string ParamStr(size_t i, OptionTest isOption);
+size_t ParamCount();  // the parameters after the program's name
+
+// The value of an environment variable in code page 437; "" when unset.
+std::string GetEnv(const char* name);
 
 // Tests: empties the chain and resets the state above.
 void ResetProcess();

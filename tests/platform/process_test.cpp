@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <new>
 #include <string>
+
+#include "platform/drives.h"
 
 namespace fc {
 namespace {
@@ -101,6 +104,51 @@ TEST_F(ProcessTest, ErrorInsideAnExitProcedureLetsTheChainGoOn) {
             }),
             204);
   EXPECT_EQ(trail, "last;first;");
+}
+
+// The command line as the programs read it: code page 437, and host paths
+// given as DOS names unless the program takes them for one of its options.
+TEST_F(ProcessTest, CommandLineInCodePage437WithHostPathsAsDosNames) {
+  InitDrives("F=/srv/fc", "/home/anna");
+  std::vector<std::string> args = {"/usr/bin/fcloader",
+                                   "Caf\xC3\xA9",
+                                   "\xE2\x82\xAC" "5 \xC3(",
+                                   "/srv/fc/klant.dbf",
+                                   "/home/anna/caf\xC3\xA9/klant.dbf",
+                                   "/imp",
+                                   "/R",
+                                   "-x",
+                                   "klant.def"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  EXPECT_EQ(RunProgram(static_cast<int>(argv.size()), argv.data(), [] {}), 0);
+
+  EXPECT_EQ(ParamCount(), 8u);
+  ASSERT_EQ(ProgramArgs.size(), 9u);
+  EXPECT_EQ(ProgramArgs[1], "Caf\x82");
+  EXPECT_EQ(ProgramArgs[2], "\xA8" "5 \xA8(");  // no euro sign; a broken sequence
+  OptionTest onlyR = [](const std::string& p) { return p == "/R" || p == "/r"; };
+  const std::pair<size_t, std::string> cases[] = {
+      {0, "/usr/bin/fcloader"},  // the program itself is no path to convert
+      {1, "Caf\x82"},
+      {3, "F:\\KLANT.DBF"},
+      {4, "C:\\HOME\\ANNA\\CAF\x82\\KLANT.DBF"},
+      {5, "C:\\IMP"},  // not one of this program's options
+      {6, "/R"},
+      {7, "-x"},
+      {8, "klant.def"},
+      {9, ""},
+  };
+  for (const auto& [i, want] : cases) EXPECT_EQ(ParamStr(i, onlyR), want) << i;
+  EXPECT_EQ(ParamStr(6, nullptr), "C:\\R");
+  Drives = DriveState{};
+}
+
+TEST_F(ProcessTest, EnvironmentInCodePage437) {
+  setenv("FC_PROCESS_TEST", "C:\\DATA;/srv/caf\xC3\xA9", 1);
+  EXPECT_EQ(GetEnv("FC_PROCESS_TEST"), "C:\\DATA;/srv/caf\x82");
+  unsetenv("FC_PROCESS_TEST");
+  EXPECT_EQ(GetEnv("FC_PROCESS_TEST"), "");
 }
 
 TEST(ProcessDeathTest, HaltOutsideTheMainBlockRunsTheChainAndExits) {

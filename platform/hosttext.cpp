@@ -1,0 +1,43 @@
+#include "platform/hosttext.h"
+
+#include "platform/cp437.h"
+
+namespace fc {
+
+long NextUtf8(const std::string& s, size_t& i) {
+  unsigned c = static_cast<unsigned char>(s[i]);
+  int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+  if (more < 0 || i + static_cast<size_t>(more) >= s.size()) {
+    ++i;
+    return -1;
+  }
+  long cp = more == 0 ? c : c & (0x3F >> more);
+  for (int k = 1; k <= more; ++k) {
+    unsigned b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return -1;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  i += static_cast<size_t>(more) + 1;
+  return cp;
+}
+
+int Cp437Code(long ch) {
+  if (ch < 0) return -1;
+  if (ch < 0x80) return static_cast<int>(ch);
+  return Cp437FromUnicode(static_cast<char32_t>(ch));
+}
+
+std::string Utf8ToCp437(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    int code = Cp437Code(NextUtf8(utf8, i));
+    out.push_back(code < 0 ? NoCp437Char : static_cast<char>(code));
+  }
+  return out;
+}
+
+}  // namespace fc
