@@ -6,22 +6,8 @@
 # Usage: fatal_error.sh BUILD_DIR SOURCE_DIR
 set -u
 prog="$1/tests/fatalrun"
-sock="fcfatal-$$"
-work="$(mktemp -d)"
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() {
-  tmux -L "$sock" kill-server >/dev/null 2>&1
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$sock"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*; do echo "--- $f"; cat "$f"; done
-  echo "--- screen:"; tm capture-pane -p 2>/dev/null
-  exit 1
-}
+source "$2/tests/e2e/lib/tmux.bash"
+tmux_start fatal
 [ -x "$prog" ] || fail "no program $prog"
 
 heap='Onvoldoende geheugen op Heap. Corrigeer met FCMEMSET.'

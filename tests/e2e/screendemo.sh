@@ -4,33 +4,8 @@
 set -u
 build="$1"
 prog="$build/tests/screendemo"
-sock="fctest-$$"
-work="$(mktemp -d)"
-
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() {
-  tmux -L "$sock" kill-server >/dev/null 2>&1
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$sock"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  tm capture-pane -p 2>/dev/null
-  exit 1
-}
-
-# Waits up to 5 s for a fixed text to show on the screen.
-wait_for() {
-  for _ in $(seq 50); do
-    tm capture-pane -p 2>/dev/null | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "not shown: $1"
-}
+source "$2/tests/e2e/lib/tmux.bash"
+tmux_start demo
 
 [ -x "$prog" ] || fail "no program $prog"
 tm new-session -d -x 80 -y 25 "$(printf '%q; echo $? > %q' "$prog" "$work/rc")" ||
