@@ -203,6 +203,7 @@ void DbfBell() { ConWriteChar(7); }  // the console bell, as the error messages 
 void DbfUnitInit() {
   DbfVerbose = true;
   DbfDateConversion = true;
+  DbtCommitMemos = true;
 }
 
 void DbfError(const DbfFile& t, int number, int32_t value) {

@@ -168,7 +168,7 @@ void DbtWriteMemo(DbfFile& t, int n, int32_t length, const uint8_t* buffer) {
   int32_t first = AppendMemo(m, buffer, end);
   if (locked) DbfUnlock(m.file, 0, HeaderLockLength);
   if (first == 0) return;
-  FlushFile(m.file);  // outside the lock: other stations need not wait for the disk
+  if (DbtCommitMemos) FlushFile(m.file);  // outside the lock: other stations need not wait for the disk
   SetMemoField(t, n, LongStr(first));
 }
 

@@ -25,6 +25,10 @@ struct DbtFile {
 
 struct DbfFile;
 
+// Each memo write is committed to disk. A bulk writer (the card transfer)
+// switches this off for its run and commits once at the end.
+inline bool DbtCommitMemos = true;
+
 // Opens (or creates) the memo file beside the table, name with ".DBT".
 bool DbtOpen(DbfFile& table, const std::string& name, bool readWrite);
 void DbtClose(DbfFile& table);
