@@ -512,7 +512,13 @@ bool DbfTransferCards(DbfFile& table, const std::string& bakName, bool keepDelet
   x.copyMemos = !keepDeleted && buffer && bufferSize > 0 && BackupMemos(table, bak);
   x.same = SameStructure(table, bak);
   MapFields(x);
+  // One commit of the new memo file at the end instead of one per memo; the
+  // originals stay in the .DBB until then and after.
+  bool commit = DbtCommitMemos;
+  DbtCommitMemos = false;
   bool complete = TransferLoop(x, bakName);
+  DbtCommitMemos = commit;
+  if (x.copyMemos && table.memo && !FlushFile(table.memo->file)) complete = false;
   CloseMessage();
   ReportTransferEnd(x, bakName, complete);
   DbfClose(bak);

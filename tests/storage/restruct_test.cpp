@@ -528,7 +528,7 @@ TEST_F(RestructTest, AbortQuestionAnsweredNeeGoesOn) {
 // holds every card and memo, and the new table what it got so far.
 TEST_F(RestructTest, TransferKilledHalfWayLeavesTheBackupIntact) {
   std::vector<Card> many;
-  for (int i = 0; i < 4000; ++i)
+  for (int i = 0; i < 20000; ++i)
     many.push_back({i % 7 == 3, "K" + std::to_string(i), std::to_string(i) + ".25", "20261226",
                     "T", i % 3 ? "memo van kaart " + std::to_string(i) + std::string(i % 900, '.') : ""});
   WriteTableWithMemos(dir.Host("KLANT.DBF"), dir.Host("KLANT.DBT"), many);
@@ -562,14 +562,20 @@ TEST_F(RestructTest, TransferKilledHalfWayLeavesTheBackupIntact) {
   EXPECT_EQ(ReadHostFile(dir.Host("KLANT.BAK")), bak);
   EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBB")), dbt);
   EXPECT_EQ(CrossReadBackup(dir, "KLANT.BAK", "KLANT.DBB", Expect(kFields, many, true)), "");
-  // What came over so far is a readable table of the first live cards.
+  // What came over so far is a readable table of the first live cards. The
+  // kill may fall between a card's record and the count behind it: then the
+  // file holds one card more than its count says (the next open repairs it).
   std::vector<uint8_t> part = ReadHostFile(dir.Host("KLANT.DBF"));
-  int32_t got = test::Le32At(part, 4);
-  EXPECT_GE(got, 200);
+  int32_t count = test::Le32At(part, 4);
+  int32_t records = int32_t((part.size() - (32 * 5 + 33)) / 38);  // record length
+  EXPECT_GE(count, 200);
+  EXPECT_TRUE(records == count || records == count + 1) << records << " " << count;
   std::vector<Card> first;
   for (const Card& c : many)
-    if (!c.deleted && int32_t(first.size()) < got) first.push_back(c);
-  EXPECT_EQ(CrossRead(dir.Host("KLANT.DBF"), Expect(kFields, first, false)), "");
+    if (!c.deleted && int32_t(first.size()) < records) first.push_back(c);
+  CrossTable want = Expect(kFields, first, false);
+  want.count = count;
+  EXPECT_EQ(CrossRead(dir.Host("KLANT.DBF"), want), "");
 }
 
 }  // namespace
