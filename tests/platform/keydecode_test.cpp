@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// Last: term.h defines a macro for every capability's long name.
+#include <term.h>
+
 namespace fc {
 namespace {
 
@@ -108,6 +111,42 @@ TEST(KeyDecode, TerminalSequencesGiveThePcKeys) {
     std::string bytes;
     for (const auto& ch : c.bytes) bytes += ch;
     EXPECT_EQ(Show(DecodeAll(c.bytes)), Show(c.keys)) << "bytes: " << bytes.substr(1);
+  }
+}
+
+// The key strings that the terminal descriptions of xterm and tmux-256color
+// give (what those terminals send in keypad transmit mode) decode to the keys
+// a PC gives for them.
+TEST(KeyDecode, TerminfoKeysOfXtermAndTmux) {
+  struct Cap { std::string name; Key key; };
+  std::vector<Cap> caps = {
+      {"kcuu1", E(0x48)}, {"kcud1", E(0x50)}, {"kcuf1", E(0x4D)}, {"kcub1", E(0x4B)},
+      {"khome", E(0x47)}, {"kend", E(0x4F)},  {"kpp", E(0x49)},   {"knp", E(0x51)},
+      {"kich1", E(0x52)}, {"kdch1", E(0x53)}, {"kcbt", E(0x0F)},  {"kbs", {8, 0x0E}},
+      {"kri", E(0x48)},   {"kind", E(0x50)},  {"kLFT", E(0x4B)},  {"kRIT", E(0x4D)},
+      {"kHOM", E(0x47)},  {"kEND", E(0x4F)},  {"kPRV", E(0x49)},  {"kNXT", E(0x51)},
+      {"kIC", E(0x52)},   {"kDC", E(0x53)},
+  };
+  // kf1..kf12 plain, kf13.. Shift, kf25.. Ctrl, kf37.. Ctrl-Shift (a PC has
+  // only the Ctrl code for it), kf49.. Alt. The PC's codes of F1 and F11 in
+  // each of these sets; F2..F10 and F12 follow them.
+  const uint8_t f1[] = {0x3B, 0x54, 0x5E, 0x5E, 0x68};
+  const uint8_t f11[] = {0x85, 0x87, 0x89, 0x89, 0x8B};
+  for (int n = 1; n <= 60; ++n) {
+    int set = (n - 1) / 12, f = (n - 1) % 12;
+    caps.push_back({"kf" + std::to_string(n), E(uint8_t(f < 10 ? f1[set] + f : f11[set] + f - 10))});
+  }
+
+  for (const char* term : {"xterm-256color", "tmux-256color"}) {
+    TERMINAL* old = cur_term;
+    int err = 0;
+    ASSERT_EQ(setupterm(term, 1, &err), 0) << term;
+    for (const Cap& c : caps) {
+      const char* s = tigetstr(c.name.c_str());
+      ASSERT_TRUE(s != nullptr && s != reinterpret_cast<const char*>(-1)) << term << " " << c.name;
+      EXPECT_EQ(Show(DecodeAll({s})), Show({c.key})) << term << " " << c.name;
+    }
+    del_curterm(set_curterm(old));
   }
 }
 
