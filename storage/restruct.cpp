@@ -225,6 +225,8 @@ void MapFields(Transfer& x) {
 }
 
 std::string FormatNumber(const std::string& text, int length, int decimals) {
+  // An overflow mark stays one: it stands for a number nobody knows.
+  if (text.find_first_not_of("* ") == std::string::npos) return std::string(length, '*');
   double v = StrToRealDef(text, 0);
   if (v == 0) v = 0;  // no "-0"
   char out[400];
@@ -402,12 +404,14 @@ bool DbfBackupToBak(DbfFile& t, bool& backupMade) {
   if (!RenameFile(name, bak)) {
     MessageWait(name + " beveiligd of in gebruik.");
     OpenShared(t.file, name, 1);
+    t.bufferedCard = -1;
     return false;
   }
   if (!CreateFileAsk(t.file, name, 1)) {
     // The table goes back under its name with all its cards.
-    RenameFile(bak, name);
-    OpenShared(t.file, name, 1);
+    if (!RenameFile(bak, name)) MessageWait("Alle kaarten van " + name + " staan in " + bak + ".");
+    else OpenShared(t.file, name, 1);
+    t.bufferedCard = -1;
     return false;
   }
   backupMade = true;
@@ -479,9 +483,11 @@ bool DbfDeleteField(DbfFile& t, int n, bool& backupMade, bool makeBackup) {
     DbfError(t, 2, n);
     return false;
   }
-  // Cards still in the table would be cut off by the rewrite: they always
-  // go to the backup first.
-  if ((makeBackup || t.cardCount > 0) && !DbfBackupToBak(t, backupMade)) return false;
+  // Cards still in the table would be cut off by the rewrite: they always go
+  // to the backup first. Once the backup is made the table is empty, and a
+  // second one would only offer to replace the .BAK, cards and all.
+  bool backup = (makeBackup && !backupMade) || t.cardCount > 0;
+  if (backup && !DbfBackupToBak(t, backupMade)) return false;
   t.buffer.clear();
   t.fields.erase(t.fields.begin() + n);
   t.fieldCount = static_cast<uint8_t>(t.fieldCount - 1);

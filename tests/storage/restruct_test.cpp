@@ -54,6 +54,7 @@ const std::vector<Card> kCards = {
     {false, "Bakker", "99999.99", "20200229", "Y", kLongMemo},
     {true, "Smit", "1.00", "18500101", "N", "ook weg"},  // no "dd-mm-yy" keeps 1850
     {false, "Meyer", "-0.50", "20260101", "N", std::string(511, 'x')},
+    {false, "Onbekend", "********", "", " ", ""},  // an earlier overflow
 };
 
 std::string Left(const std::string& s, size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
@@ -94,7 +95,8 @@ CrossTable Expect(const std::vector<RawField>& fields, const std::vector<Card>& 
     for (const RawField& f : fields) {
       std::string v;
       if (f.name == "NAAM") v = c.naam;
-      else if (f.name == "BEDRAG") v = c.bedrag;
+      else if (f.name == "BEDRAG")
+        v = c.bedrag.find_first_not_of('*') == std::string::npos ? "" : c.bedrag;
       else if (f.name == "DATUM") v = c.datum;
       else if (f.name == "LID") v = c.lid;
       else if (f.name == "NOTITIE") v = c.memo;
@@ -365,7 +367,8 @@ TEST_F(RestructTest, ChangesGoThroughTheBackupAndTheTransferFindsFieldsByName) {
   ASSERT_TRUE(DbfChangeField(table, 3, bedrag, backupMade));
   FieldDesc datum = Desc("GEBOREN", 'D', 8);  // renamed, also in the backup
   ASSERT_TRUE(DbfChangeField(table, 4, datum, backupMade));
-  ASSERT_TRUE(DbfDeleteField(table, 5, backupMade, false));  // LID
+  // Asked for a backup once it is made: no question to replace the .BAK.
+  ASSERT_TRUE(DbfDeleteField(table, 5, backupMade, true));  // LID
   EXPECT_EQ(table.fieldCount, 5);
 
   AnswerMessagesLate();
@@ -376,11 +379,11 @@ TEST_F(RestructTest, ChangesGoThroughTheBackupAndTheTransferFindsFieldsByName) {
   EXPECT_EQ(LateAnswers, 1);
   EXPECT_TRUE(MessageShown("1 getallen pasten niet in hun nieuwe veld"));
   EXPECT_TRUE(MessageShown("Overhalen kaarten van " + dir.Dos("KLANT.BAK") + ": "));
-  EXPECT_EQ(table.cardCount, 6);
+  EXPECT_EQ(table.cardCount, 7);
 
   std::vector<Card> moved = kCards;
   // The overflow mark reads as no number.
-  const char* bedragen[] = {" 1234.5", "   -7.0", "", "", "    1.0", "   -0.5"};
+  const char* bedragen[] = {" 1234.5", "   -7.0", "", "", "    1.0", "   -0.5", ""};
   for (size_t i = 0; i < moved.size(); ++i) moved[i].bedrag = bedragen[i];
   std::vector<RawField> fields = {{"NAAM", 'C', 20},
                                   {"PLAATS", 'C', 12},
@@ -400,6 +403,8 @@ TEST_F(RestructTest, ChangesGoThroughTheBackupAndTheTransferFindsFieldsByName) {
             " Jansen              " + std::string(12, ' ') + " 1234.519960305");
   size_t card4 = card1 + 3 * 58;
   EXPECT_EQ(std::string(b.begin() + card4 + 33, b.begin() + card4 + 40), "*******");
+  size_t card7 = card1 + 6 * 58;
+  EXPECT_EQ(std::string(b.begin() + card7 + 33, b.begin() + card7 + 40), "*******");
 }
 
 TEST_F(RestructTest, MemoTypeChangesNeverReadTextAsBlockNumbers) {
@@ -439,7 +444,7 @@ TEST_F(RestructTest, CompressionDropsDeletedCardsAndCopiesWholeMemos) {
   ASSERT_TRUE(Transfer(/*keepDeleted=*/false, 100));
   EXPECT_TRUE(MessageShown("Overhalen kaarten van " + dir.Dos("KLANT.BAK") + ": "));
   EXPECT_FALSE(MessageShown("KLANT.BAK(S)"));
-  EXPECT_EQ(table.cardCount, 4);
+  EXPECT_EQ(table.cardCount, 5);
   EXPECT_EQ(CrossReadKlant(Expect(kFields, kCards, false)), "");
   // The new memo file holds only the memos of the cards kept.
   EXPECT_LT(ReadHostFile(dir.Host("KLANT.DBT")).size(), ReadHostFile(dir.Host("KLANT.DBB")).size());
