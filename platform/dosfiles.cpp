@@ -445,7 +445,12 @@ uint8_t DosReplace(const std::string& oldPath, const std::string& newPath) {
   std::string oldHost, newHost;
   if (uint8_t rc = RenamePaths(oldPath, newPath, oldHost, newHost)) return rc;
   if (oldHost == newHost) return 0;
-  if (IsDirectory(newHost) || HeldByHost(newHost)) return dosAccessDenied;
+  // What erase refuses, replace refuses too: a directory, a read-only file,
+  // a file another handle holds.
+  struct stat st;
+  if (lstat(newHost.c_str(), &st) == 0 &&
+      (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR) || HeldByHost(newHost)))
+    return dosAccessDenied;
   return rename(oldHost.c_str(), newHost.c_str()) == 0 ? 0 : Err();
 }
 

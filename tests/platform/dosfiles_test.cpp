@@ -217,6 +217,11 @@ TEST_F(DosFilesTest, RenameNeverReplacesReplaceDoes) {
   EXPECT_EQ(DosRename("D:\\GEEN.DBF", "D:\\X.DBF"), dosFileNotFound);
   ASSERT_EQ(DosRename("D:\\DATA.DBF", "D:\\NEW.DBF"), 0);
   EXPECT_EQ(ReadAll(tmp.File("NEW.DBF")).size(), 1000u);
+  // A read-only target is kept, as erase keeps it.
+  chmod(tmp.File("other.dbf").c_str(), 0444);
+  EXPECT_EQ(DosReplace("D:\\NEW.DBF", "D:\\OTHER.DBF"), dosAccessDenied);
+  EXPECT_EQ(ReadAll(tmp.File("other.dbf")), "other");
+  chmod(tmp.File("other.dbf").c_str(), 0644);
   ASSERT_EQ(DosReplace("D:\\NEW.DBF", "D:\\OTHER.DBF"), 0);
   EXPECT_EQ(ReadAll(tmp.File("other.dbf")).size(), 1000u);
   struct stat st;
