@@ -358,15 +358,19 @@ bool FileExists(const std::string& name) {
 }
 
 bool DirExists(const std::string& dirIn) {
-  std::string dir = SetBackslash(CutTo(dirIn, 79), false);
-  std::string saved, savedTarget;
+  std::string dir = SetBackslash(dirIn, false);
+  // Longer than the 79 a directory may have: refused, never cut to the name
+  // of another directory.
+  if (dir.size() > 79) return false;
+  std::string saved;
   if (!Checked("Huidige directory", [&] { return DosGetCurDir(0, saved); })) return false;
-  // The drive named keeps its own current directory too.
-  int target = dir.size() >= 2 && dir[1] == ':' ? UpCase(dir[0]) - 'A' + 1 : 0;
-  bool haveTarget = target >= 1 && target <= 26 && DosGetCurDir(target, savedTarget) == 0;
+  // The drive named gets its own current directory back in host form: its
+  // DOS name may be longer than a path may be, and could not be made current.
+  int drive = dir.size() >= 2 && dir[1] == ':' ? UpCase(dir[0]) - 'A' : CurrentDrive();
+  bool mapped = DriveMapped(drive);
+  std::string keep = mapped ? Drives.drives[drive].cwd : "";
   bool ok = DosChDir(dir) == 0;
-  if (haveTarget) DosChDir(savedTarget);
-  Checked(saved, [&] { return DosChDir(saved); });
+  if (mapped) Drives.drives[drive].cwd = keep;
   return ok;
 }
 

@@ -383,6 +383,31 @@ TEST_F(FilesTest, ProbesAreSilent) {
   EXPECT_EQ(dir, "A:\\") << "and that of the drive tested";
 }
 
+// A current directory whose DOS name is longer than a path may be is kept
+// when another directory is tested, and a directory name too long is not cut.
+TEST_F(FilesTest, DirExistsKeepsADeepCurrentDirectory) {
+  std::string host = tmp.path, dos = "D:";
+  for (int i = 0; i < 9; ++i) {
+    host += "/DIRECTRY" + std::to_string(i);
+    dos += "\\DIRECTRY" + std::to_string(i);
+    ASSERT_EQ(mkdir(host.c_str(), 0777), 0);
+  }
+  ASSERT_GT(dos.size(), 80u);
+  InitDrives("A=" + tmp.path + "/data;D=" + tmp.path, host);
+  ShowErrors = false;
+  EXPECT_TRUE(DirExists("D:\\DATA"));
+  EXPECT_TRUE(DirExists("\\DATA\\"));
+  std::string dir;
+  ASSERT_EQ(DosGetCurDir(0, dir), 0);
+  EXPECT_EQ(dir, dos);
+  // 80 characters whose first 79 name an existing directory.
+  std::string shorter = "D:\\" + std::string(76, 'X');
+  ASSERT_EQ(mkdir(tmp.File(shorter.substr(3)).c_str(), 0777), 0);
+  EXPECT_TRUE(DirExists(shorter));
+  EXPECT_FALSE(DirExists(shorter + "Y"));
+  EXPECT_TRUE(DirExists(shorter + "\\")) << "the trailing backslash is no part of the name";
+}
+
 TEST_F(FilesTest, WriteRightsProbeNeverTouchesExistingFiles) {
   // Every probe name but one is taken by a file of somebody else.
   for (int n = 0; n < 999; ++n)
