@@ -260,10 +260,14 @@ TEST_F(FilesTest, HeldLockRetriesThenAsks) {
   FileRecord f;
   ASSERT_TRUE(OpenShared(f, "A:\\KAART.DBF", 1));
   ShowErrors = false;  // the question comes all the same
-  AddKeys("OA");
+  AddKeys("O");
+  test::SnapshotAtKeyRead({CharKey('A')});  // the second question
   uint64_t before = VirtualMillis();
   EXPECT_FALSE(LockRegion(f, 5, 1));
-  EXPECT_EQ(KeysLeft(), 0) << "asked twice";
+  EXPECT_EQ(KeysLeft(), 0);
+  ASSERT_EQ(test::Snapshots.size(), 1u) << "asked twice";
+  EXPECT_TRUE(test::SnapshotHas(test::Snapshots[0],
+                                "Blokkeren A:\\KAART.DBF mislukt: Bestandsdeel is geblokkeerd"));
   EXPECT_TRUE(IOFailed);
   EXPECT_EQ(TonesOf(300), 5);
   for (const ToneEntry& t : ToneLog())
@@ -418,6 +422,23 @@ TEST_F(FilesTest, WriteRightsProbeNeverTouchesExistingFiles) {
   EXPECT_EQ(ReadAll(tmp.File("data/TESTRGHT.998")), "van een ander");
   EXPECT_TRUE(CanWriteDir("D:\\KAART.DBF")) << "the directory part of the path";
   EXPECT_FALSE(CanWriteDir("D:\\GEEN\\"));
+  EXPECT_TRUE(ShowErrors);
+  EXPECT_EQ(DosOpenHandles(), 0);
+}
+
+// A probe that cannot be erased again (created read-only under this mask)
+// is reported, and the program goes on: the creation worked.
+TEST_F(FilesTest, WriteRightsProbeThatStaysIsReported) {
+  mode_t mask = umask(0222);
+  test::SnapshotAtKeyRead();
+  bool ok = CanWriteDir("D:\\DATA\\");
+  umask(mask);
+  EXPECT_TRUE(ok);
+  ASSERT_EQ(test::Snapshots.size(), 1u) << "the failed erase waited for a key";
+  EXPECT_TRUE(test::SnapshotHas(test::Snapshots[0], "Verwijder D:\\DATA\\TESTRGHT."));
+  int left = 0;
+  for (int n = 0; n < 999; ++n) left += Exists(tmp.File("data/TESTRGHT." + std::to_string(n)));
+  EXPECT_EQ(left, 1);
   EXPECT_TRUE(ShowErrors);
   EXPECT_EQ(DosOpenHandles(), 0);
 }
