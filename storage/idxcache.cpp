@@ -1,7 +1,7 @@
 #include "storage/idxcache.h"
 
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <vector>
 
 
@@ -9,14 +9,13 @@ namespace fc {
 
 namespace {
 
-struct Slot {
-  IdxPage page;
+// Slot bookkeeping apart from the pages, so that the use list and the lookups
+// stay in a few cache lines.
+struct SlotInfo {
   uint32_t owner = 0;  // file identity, 0 = free
   int32_t rec = 0;
+  int32_t pins = 0;
   bool dirty = false;
-  int pins = 0;
-  int prev = -1;  // towards the least recently used end
-  int next = -1;
 };
 
 // What eviction needs of a file that is not at hand: its handle and key length.
@@ -27,8 +26,14 @@ struct OpenEntry {
   std::vector<int32_t> slotOf;  // page record -> slot, -1 = not cached
 };
 
+constexpr size_t ChunkPages = 256;
+
 struct Cache {
-  std::deque<Slot> slots;  // a deque, so that slot pages never move
+  // Pages in chunks that never move, so that a page stays where it is while
+  // the cache grows.
+  std::vector<std::unique_ptr<IdxPage[]>> chunks;
+  std::vector<SlotInfo> info;
+  std::vector<int32_t> prev, next;  // use list: towards least / most recently used
   int limit = IdxClassicCacheSlots;
   int head = -1;  // least recently used
   int tail = -1;  // most recently used
@@ -40,31 +45,38 @@ struct Cache {
 
 Cache cache;
 
+int SlotCount() { return static_cast<int>(cache.info.size()); }
+
+IdxPage& PageOf(int s) {
+  return cache.chunks[static_cast<size_t>(s) / ChunkPages][static_cast<size_t>(s) % ChunkPages];
+}
+
 void Unlink(int s) {
-  Slot& x = cache.slots[s];
-  if (x.prev >= 0) cache.slots[x.prev].next = x.next; else cache.head = x.next;
-  if (x.next >= 0) cache.slots[x.next].prev = x.prev; else cache.tail = x.prev;
-  x.prev = x.next = -1;
+  int p = cache.prev[s], n = cache.next[s];
+  if (p >= 0) cache.next[p] = n; else cache.head = n;
+  if (n >= 0) cache.prev[n] = p; else cache.tail = p;
+  cache.prev[s] = cache.next[s] = -1;
 }
 
 void LinkTail(int s) {
-  Slot& x = cache.slots[s];
-  x.prev = cache.tail;
-  x.next = -1;
-  if (cache.tail >= 0) cache.slots[cache.tail].next = s; else cache.head = s;
+  cache.prev[s] = cache.tail;
+  cache.next[s] = -1;
+  if (cache.tail >= 0) cache.next[cache.tail] = s; else cache.head = s;
   cache.tail = s;
 }
 
 void LinkHead(int s) {
-  Slot& x = cache.slots[s];
-  x.next = cache.head;
-  x.prev = -1;
-  if (cache.head >= 0) cache.slots[cache.head].prev = s; else cache.tail = s;
+  cache.next[s] = cache.head;
+  cache.prev[s] = -1;
+  if (cache.head >= 0) cache.prev[cache.head] = s; else cache.tail = s;
   cache.head = s;
 }
 
+// The use order matters only once a slot has to be taken from a page; while
+// the cache still grows it is not kept up, which saves a walk through memory
+// on every page used.
 void Touch(int s) {
-  if (s == cache.tail) return;
+  if (s == cache.tail || SlotCount() < cache.limit) return;
   Unlink(s);
   LinkTail(s);
 }
@@ -94,7 +106,7 @@ int MappedSlot(const OpenEntry& e, int32_t rec) {
 
 // Empties a slot without writing and makes it the first to be taken.
 void Release(int s) {
-  Slot& x = cache.slots[s];
+  SlotInfo& x = cache.info[s];
   if (OpenEntry* e = FindEntry(x.owner)) {
     if (MappedSlot(*e, x.rec) == s) e->slotOf[static_cast<size_t>(x.rec)] = -1;
   }
@@ -105,10 +117,10 @@ void Release(int s) {
 }
 
 bool WriteBack(int s) {
-  Slot& x = cache.slots[s];
+  SlotInfo& x = cache.info[s];
   OpenEntry* e = FindEntry(x.owner);
   if (!e) return false;
-  IdxPackPage(x.page, e->keyLength, cache.scratch);
+  IdxPackPage(PageOf(s), e->keyLength, cache.scratch);
   if (WriteBlock(e->file, x.rec, 1, cache.scratch) != 1) {
     IdxOk = false;
     return false;
@@ -118,8 +130,11 @@ bool WriteBack(int s) {
 }
 
 int Grow() {
-  cache.slots.emplace_back();
-  int s = static_cast<int>(cache.slots.size()) - 1;
+  int s = SlotCount();
+  if (static_cast<size_t>(s) % ChunkPages == 0) cache.chunks.emplace_back(new IdxPage[ChunkPages]);
+  cache.info.emplace_back();
+  cache.prev.push_back(-1);
+  cache.next.push_back(-1);
   LinkHead(s);
   return s;
 }
@@ -129,12 +144,12 @@ int Grow() {
 // pinned the cache grows rather than take a page from under its user.
 int TakeSlot() {
   if (cache.head >= 0) {
-    Slot& h = cache.slots[cache.head];
+    const SlotInfo& h = cache.info[cache.head];
     if (h.owner == 0 && h.pins == 0) return cache.head;
   }
-  if (static_cast<int>(cache.slots.size()) < cache.limit) return Grow();
-  for (int s = cache.head; s >= 0; s = cache.slots[s].next) {
-    Slot& x = cache.slots[s];
+  if (SlotCount() < cache.limit) return Grow();
+  for (int s = cache.head; s >= 0; s = cache.next[s]) {
+    SlotInfo& x = cache.info[s];
     if (x.pins > 0) continue;
     if (x.owner != 0) {
       if (x.dirty && !WriteBack(s)) return -1;
@@ -146,7 +161,7 @@ int TakeSlot() {
 }
 
 void Claim(int s, OpenEntry& e, int32_t rec) {
-  Slot& x = cache.slots[s];
+  SlotInfo& x = cache.info[s];
   x.owner = e.id;
   x.rec = rec;
   x.dirty = false;
@@ -175,19 +190,23 @@ bool ChildOk(int32_t child, int32_t self, int32_t recordCount) {
 }  // namespace
 
 int64_t IdxCacheBytes(int slots) {
-  return static_cast<int64_t>(slots) * static_cast<int64_t>(sizeof(Slot)) +
+  return static_cast<int64_t>(slots) *
+             static_cast<int64_t>(sizeof(IdxPage) + sizeof(SlotInfo) + 2 * sizeof(int32_t)) +
          static_cast<int64_t>(sizeof(cache.scratch));
 }
 
 void IdxCacheSetup(int slots) {
-  cache.slots.clear();
+  cache.chunks.clear();
+  cache.info.clear();
+  cache.prev.clear();
+  cache.next.clear();
   cache.files.clear();
   cache.head = cache.tail = -1;
   cache.lastFile = 0;
   cache.limit = slots < 1 ? 1 : slots;
 }
 
-int IdxCacheUsed() { return static_cast<int>(cache.slots.size()); }
+int IdxCacheUsed() { return SlotCount(); }
 
 uint32_t IdxCacheRegister(const FileRecord& file, int keyLength) {
   OpenEntry e;
@@ -210,15 +229,15 @@ void IdxCacheUnregister(uint32_t id) {
   cache.lastFile = 0;
 }
 
-IdxPage& IdxSlotPage(int slot) { return cache.slots[static_cast<size_t>(slot)].page; }
+IdxPage& IdxSlotPage(int slot) { return PageOf(slot); }
 
 void IdxMarkDirty(int slot) {
-  Slot& x = cache.slots[static_cast<size_t>(slot)];
+  SlotInfo& x = cache.info[static_cast<size_t>(slot)];
   if (IdxOk && x.owner != 0) x.dirty = true;
 }
 
-void IdxPin(int slot) { ++cache.slots[static_cast<size_t>(slot)].pins; }
-void IdxUnpin(int slot) { --cache.slots[static_cast<size_t>(slot)].pins; }
+void IdxPin(int slot) { ++cache.info[static_cast<size_t>(slot)].pins; }
+void IdxUnpin(int slot) { --cache.info[static_cast<size_t>(slot)].pins; }
 
 int IdxGetSlot(IdxFile& f, int32_t rec) {
   OpenEntry* e = FindEntry(f.id);
@@ -228,6 +247,10 @@ int IdxGetSlot(IdxFile& f, int32_t rec) {
   }
   int s = MappedSlot(*e, rec);
   if (s >= 0) {
+    // The binary search that follows jumps about the page: ask for all of it
+    // at once rather than one cache line after the other.
+    const char* p = reinterpret_cast<const char*>(&PageOf(s));
+    for (size_t i = 0; i < sizeof(IdxPage); i += 64) __builtin_prefetch(p + i);
     Touch(s);
     return s;
   }
@@ -242,7 +265,7 @@ int IdxGetSlot(IdxFile& f, int32_t rec) {
     IdxOk = false;
     return -1;  // the slot stays free
   }
-  if (!IdxUnpackPage(cache.scratch, f.keyLength, rec, f.recordCount, cache.slots[s].page)) {
+  if (!IdxUnpackPage(cache.scratch, f.keyLength, rec, f.recordCount, PageOf(s))) {
     IdxUnitError(IdxErrFormat);
     return -1;
   }
@@ -278,7 +301,7 @@ int IdxNewSlot(IdxFile& f, int32_t& rec) {
   } else {
     r = f.recordCount++;
   }
-  cache.slots[s].page = IdxPage{};
+  PageOf(s) = IdxPage{};
   Claim(s, *e, r);
   IdxMarkDirty(s);
   rec = r;
@@ -308,7 +331,7 @@ bool IdxCacheFlush(IdxFile& f) {
     for (size_t r = 0; r < e->slotOf.size(); ++r) {
       int s = e->slotOf[r];
       if (s < 0) continue;
-      if (cache.slots[s].dirty && !WriteBack(s)) ok = false;
+      if (cache.info[s].dirty && !WriteBack(s)) ok = false;
       Release(s);
     }
   }

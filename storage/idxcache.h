@@ -10,11 +10,12 @@
 namespace fc {
 
 constexpr int IdxClassicCacheSlots = 15;
-// Slots reserved by IdxUnitInit. More than the classic 15 keeps the upper
-// levels of large trees in memory; the bytes written are the same either way
-// (pages get their record numbers from the free chain and the file's end, not
-// from the cache).
-constexpr int IdxDefaultCacheSlots = 4096;
+// Slots reserved by IdxUnitInit; their memory (about 470 bytes a slot) is
+// taken as slots are first used. The classic 15 slots make nearly every page
+// of a large tree a disk read; 262144 hold a whole index of a million 30-byte
+// keys. The bytes written are the same either way: pages get their record
+// numbers from the free chain and the file's end, never from the cache.
+constexpr int IdxDefaultCacheSlots = 262144;
 inline int IdxCacheSlots = IdxDefaultCacheSlots;
 
 // Bytes the cache reserves for this many slots.

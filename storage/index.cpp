@@ -40,7 +40,14 @@ IdxItem MakeItem(const SearchKey& k, int32_t ref) {
 }
 
 int CompareItem(const SearchKey& k, int32_t ref, const IdxItem& it, bool duplicates) {
-  return IdxCompare(k.key, k.len, ref, it.key, it.len, it.ref, duplicates);
+  if (!IdxUpperKeys) return IdxCompare(k.key, k.len, ref, it.key, it.len, it.ref, duplicates);
+  // Exact keys, the common case, without the call.
+  int n = std::min<int>(k.len, it.len);
+  int r = std::memcmp(k.key, it.key, static_cast<size_t>(n));
+  if (r != 0) return r < 0 ? -1 : 1;
+  if (k.len != it.len) return k.len < it.len ? -1 : 1;
+  if (!duplicates || ref == it.ref) return 0;
+  return ref < it.ref ? -1 : 1;
 }
 
 bool SameKey(const SearchKey& k, const std::string& s) {
