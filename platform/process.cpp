@@ -111,6 +111,8 @@ void FatalSignal(int sig, siginfo_t* info, void* uctx) {
   _exit(code);
 }
 
+}  // namespace
+
 void InstallFatalSignals() {
   signalBase = ImageBase();
   stack_t ss{};
@@ -123,6 +125,8 @@ void InstallFatalSignals() {
   sigemptyset(&sa.sa_mask);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE}) sigaction(sig, &sa, nullptr);
 }
+
+namespace {
 
 // A program that goes on blocking for keys after its input has ended.
 void StopAfterInputEnded() {

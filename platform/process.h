@@ -42,6 +42,10 @@ inline std::string FatalMessage;    // code page 437; written to stderr at the e
 // exit code. Outside RunProgram, RunError and Halt run the chain and exit.
 int RunProgram(int argc, char** argv, const std::function<void()>& mainBlock);
 bool InsideRunProgram();
+// The handlers of SIGSEGV, SIGBUS and SIGFPE, on a stack of their own so that
+// a stack overflow reaches them too. RunProgram installs them; the message
+// unit's start-up installs them again over the terminal's own.
+void InstallFatalSignals();
 inline std::vector<std::string> ProgramArgs;  // argv in code page 437
 
 // Parameter i of the command line (0 = the program; "" past the last one), in

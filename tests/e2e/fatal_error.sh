@@ -19,11 +19,13 @@ for kind in runerror alloc; do
     fail "$kind: no run-time message"
 done
 
-timeout 10 "$prog" segv </dev/null >"$work/segv.out" 2>"$work/segv.err"
-rc=$?
-[ "$rc" = 204 ] || fail "segv: exit code $rc"
-grep -qE '^Programma beëindigd\. \[[0-9]+:[0-9]+\] Ongeldige pointer operatie\.$' "$work/segv.err" ||
-  fail "segv: no message"
+for kind in segv stack; do
+  timeout 10 "$prog" $kind </dev/null >"$work/$kind.out" 2>"$work/$kind.err"
+  rc=$?
+  [ "$rc" = 204 ] || fail "$kind: exit code $rc"
+  grep -qE '^Programma beëindigd\. \[[0-9]+:[0-9]+\] Ongeldige pointer operatie\.$' "$work/$kind.err" ||
+    fail "$kind: no message"
+done
 
 # In a terminal: the window in the error colours, a key, then the terminal as
 # it was and the message on it.
@@ -45,15 +47,18 @@ sleep 0.2
 tm capture-pane -pJ | grep -qE "^Programma beëindigd\. \[[0-9]+:[0-9]+\] $heap\$" ||
   fail "message not repeated after the restore"
 
-# A page fault in a terminal: the terminal comes back and the message is on it.
-tm kill-server
-rm -f "$work/stty.before" "$work/stty.after" "$work/rc"
-tm new-session -d -x 80 -y 25 \
-  "$(printf 'stty -a > %q; %q segv; echo $? > %q; stty -a > %q; sleep 60' \
-      "$work/stty.before" "$prog" "$work/rc" "$work/stty.after")" || fail "tmux did not start"
-for _ in $(seq 50); do [ -s "$work/stty.after" ] && break; sleep 0.1; done
-[ "$(cat "$work/rc" 2>/dev/null)" = 204 ] || fail "terminal segv: exit code $(cat "$work/rc" 2>/dev/null)"
-cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal settings not restored after segv"
-tm capture-pane -pJ | grep -qE '^Programma beëindigd\. \[[0-9]+:[0-9]+\] Ongeldige pointer operatie\.$' ||
-  fail "segv message not on the restored terminal"
+# A page fault and a stack overflow in a terminal: the terminal comes back
+# and the message is on it.
+for kind in segv stack; do
+  tm kill-server
+  rm -f "$work/stty.before" "$work/stty.after" "$work/rc"
+  tm new-session -d -x 80 -y 25 \
+    "$(printf 'stty -a > %q; %q %q; echo $? > %q; stty -a > %q; sleep 60' \
+        "$work/stty.before" "$prog" "$kind" "$work/rc" "$work/stty.after")" || fail "tmux did not start"
+  for _ in $(seq 50); do [ -s "$work/stty.after" ] && break; sleep 0.1; done
+  [ "$(cat "$work/rc" 2>/dev/null)" = 204 ] || fail "terminal $kind: exit code $(cat "$work/rc" 2>/dev/null)"
+  cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal settings not restored after $kind"
+  tm capture-pane -pJ | grep -qE '^Programma beëindigd\. \[[0-9]+:[0-9]+\] Ongeldige pointer operatie\.$' ||
+    fail "$kind message not on the restored terminal"
+done
 echo "ok"

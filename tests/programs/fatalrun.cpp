@@ -1,6 +1,6 @@
 // Ends with a fatal error of the kind named by its parameter: "runerror"
-// (RunError 203), "alloc" (an allocation that cannot be served) or "segv" (a
-// write to a page without access). It shows a message window first, so that
+// (RunError 203), "alloc" (an allocation that cannot be served), "segv" (a
+// write to a page without access) or "stack" (a recursion without end). It shows a message window first, so that
 // the screen is in use when the error comes.
 #include <sys/mman.h>
 
@@ -41,6 +41,13 @@ void Fault() {
   *static_cast<volatile char*>(page) = 1;
 }
 
+int Deep(int n) {
+  if (n > (1 << 30)) return n;  // far beyond any stack
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(n);
+  return Deep(n + 1) + frame[0];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +59,7 @@ int main(int argc, char** argv) {
     if (what == "runerror") RunError(203);
     if (what == "alloc") Allocate();
     if (what == "segv") Fault();
+    if (what == "stack") Deep(0);
     CloseMessage();
   });
 }
