@@ -465,6 +465,35 @@ TEST_F(RestructTest, SameStructureWithoutMemoCopyMovesRecordsAsTheyAre) {
 
 // ---- Failures ----
 
+// Another station holds the old .DBB or the memo file open: the memos cannot
+// move, so the cards keep pointing into the one memo file, which stays whole.
+TEST_F(RestructTest, MemoFileThatCannotMoveStaysSharedAndWhole) {
+  for (const char* held : {"KLANT.DBB", "KLANT.DBT"}) {
+    SCOPED_TRACE(held);
+    ASSERT_TRUE(OpenKlant());
+    WriteHostFile(dir.Host("KLANT.DBB"), {1, 2, 3});
+    std::filesystem::remove(dir.Host("KLANT.BAK"));
+    backupMade = false;
+    ASSERT_TRUE(DbfPrepareRestructure(table, backupMade));
+    FileRecord other;
+    ASSERT_TRUE(OpenShared(other, dir.Dos(held), 1));
+    test::PressKeys(1);  // the file layer's error
+    ASSERT_TRUE(Transfer(/*keepDeleted=*/false));
+    CloseFile(other);
+    EXPECT_TRUE(MessageShown("Overhalen kaarten van " + dir.Dos("KLANT.BAK") + "(S): "));
+    // The open table still reads its memos.
+    std::vector<uint8_t> memo(64);
+    IdxDataRef = 1;
+    EXPECT_EQ(DbtReadMemo(table, 5, 64, memo.data()), int32_t(kCards[0].memo.size() + 1));
+    // A .DBB nobody holds is erased first, as the memos were to go there.
+    if (std::string(held) == "KLANT.DBB")
+      EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBB")).size(), 3u);
+    else
+      EXPECT_FALSE(HostExists(dir, "KLANT.DBB"));
+    EXPECT_EQ(CrossReadKlant(Expect(kFields, kCards, false)), "");
+  }
+}
+
 TEST_F(RestructTest, RefusedOrFailedBackupsLeaveTheTableWithItsCards) {
   ASSERT_TRUE(OpenKlant());
   // An old backup the user keeps.
