@@ -1,9 +1,11 @@
 #include "storage/index.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/dosfiles.h"
 #include "platform/memory.h"
 #include "platform/process.h"
 #include "storage/idxcache.h"
@@ -163,8 +165,11 @@ bool WriteHeader(IdxFile& f) {
   return true;
 }
 
+// Records in the open file (a partial record at the end does not count).
 int32_t RecordsOnDisk(const IdxFile& f) {
-  return static_cast<int32_t>(FileSizeOf(f.file.name) / static_cast<uint32_t>(f.file.recSize));
+  uint32_t size = 0;
+  if (DosFileSize(f.file.handle, size) != 0) return 0;
+  return static_cast<int32_t>(std::min<uint32_t>(size / f.file.recSize, INT32_MAX));
 }
 
 // Reads record 0 and the record count; false (IdxOk false) when unreadable or

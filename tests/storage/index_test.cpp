@@ -9,6 +9,7 @@
 
 #include "platform/drives.h"
 #include "platform/keyboard.h"
+#include "platform/memory.h"
 #include "storage/idxcache.h"
 #include "support/keys.h"
 #include "support/messages.h"
@@ -279,6 +280,15 @@ TEST_F(IndexTest, KeyLengthIsCheckedBeforeAnythingIsTouched) {
     EXPECT_EQ(IdxErrorCode, IdxErrKeyLength);
     EXPECT_EQ(ReadBytes(Name()).size(), 7u);
   }
+}
+
+TEST_F(IndexTest, CacheThatCannotBeReservedStopsTheProgram) {
+  EXPECT_EXIT(
+      {
+        HeapBudget = IdxCacheBytes(IdxCacheSlots) - 100;
+        IdxUnitInit();
+      },
+      ::testing::ExitedWithCode(1), "Tekort aan dynamisch geheugen voor index: 100 bytes");
 }
 
 TEST_F(IndexTest, OpenRefusesAnotherKeyLength) {
