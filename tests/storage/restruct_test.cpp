@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/keyboard.h"
@@ -117,6 +118,14 @@ std::string CrossReadBackup(const test::TableDir& dir, const std::string& bak,
   fs::copy_file(dir.Host(bak), dir.Host("check/OLD.DBF"), fs::copy_options::overwrite_existing);
   fs::copy_file(dir.Host(memo), dir.Host("check/OLD.DBT"), fs::copy_options::overwrite_existing);
   return CrossRead(dir.Host("check/OLD.DBF"), want);
+}
+
+// The card count in a table's header, -1 while it has none.
+int32_t CountOnDisk(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> head(8, 0);
+  in.read(reinterpret_cast<char*>(head.data()), 8);
+  return in.gcount() == 8 ? test::Le32At(head, 4) : -1;
 }
 
 bool HostExists(const test::TableDir& dir, const std::string& name) {
@@ -572,6 +581,7 @@ TEST_F(RestructTest, TransferKilledHalfWayLeavesTheBackupIntact) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    nice(10);  // leaves the watcher time to catch it half way
     DbfFile t;
     bool made = false;
     std::vector<uint8_t> buffer(256);
@@ -584,7 +594,7 @@ TEST_F(RestructTest, TransferKilledHalfWayLeavesTheBackupIntact) {
   int32_t seen = 0;
   while (std::chrono::steady_clock::now() < until) {
     // The backup first: before it exists, the table is still the old one.
-    if (HostExists(dir, "KLANT.BAK")) seen = test::Le32At(ReadHostFile(dir.Host("KLANT.DBF")), 4);
+    if (HostExists(dir, "KLANT.BAK")) seen = CountOnDisk(dir.Host("KLANT.DBF"));
     if (seen >= 200) break;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
