@@ -147,6 +147,17 @@ bool FailOpen(DbfFile& t) {
   return false;
 }
 
+// The width a descriptor stores. An entry capped at 80 may stand for a wider
+// field: its offsets tell, so that rewriting such a descriptor in place
+// leaves the record layout as it is.
+uint8_t StoredWidth(const DbfFile& t, int n) {
+  const FieldDesc& f = t.fields[n];
+  if (f.length < DbfMaxFieldText) return f.length;
+  int end = n < t.fieldCount ? t.fields[n + 1].offset : t.recordLength;
+  int span = end - f.offset;
+  return span > DbfMaxFieldText && span <= 255 ? static_cast<uint8_t>(span) : f.length;
+}
+
 std::string FieldBytes(const uint8_t* record, int offset, int length) {
   return std::string(reinterpret_cast<const char*>(record) + offset, length);
 }
@@ -415,7 +426,7 @@ bool DbfWriteFieldDesc(DbfFile& t, int n) {
   uint8_t d[DescSize] = {};
   std::memcpy(d, f.name.data(), std::min<size_t>(f.name.size(), 10));
   d[11] = static_cast<uint8_t>(f.type);
-  d[16] = f.length;
+  d[16] = StoredWidth(t, n);
   d[17] = f.decimals;
   return DbfWriteAt(t.file, int64_t(DescSize) * n, DescSize, d);
 }

@@ -94,6 +94,25 @@ TEST_F(DbaseTest, WideCharacterFieldShowsEightyButOffsetsCountAll) {
   EXPECT_EQ(DbfGetField(table, 2), "xyz");
 }
 
+// Descriptors rewritten in place keep the stored widths: the capped entry of
+// the wide field must not shrink the record under the cards.
+TEST_F(DbaseTest, RewrittenDescriptorsKeepWideFields) {
+  std::vector<RawField> fields = {{"LANG", 'C', 100}, {"MIDDEN", 'C', 80}, {"LAATST", 'C', 120}};
+  std::string card = " " + std::string(100, 'a') + std::string(80, 'b') + std::string(120, 'c');
+  std::vector<uint8_t> built = BuildTable(fields, {card});
+  WriteHostFile(dir.Host("WIDE.DBF"), built);
+  ASSERT_TRUE(DbfOpen(table, dir.Dos("WIDE.DBF")));
+  ASSERT_TRUE(DbfWriteFieldDesc(table, 1));
+  ASSERT_TRUE(DbfWriteFieldDescs(table));
+  DbfClose(table);
+  EXPECT_EQ(ReadHostFile(dir.Host("WIDE.DBF")), built);
+  EXPECT_EQ(CrossRead(dir.Host("WIDE.DBF"),
+                      {fields, 1,
+                       {CrossCard{false, {std::string(100, 'a'), std::string(80, 'b'),
+                                          std::string(120, 'c')}}}}),
+            "");
+}
+
 TEST_F(DbaseTest, FieldNumbersByName) {
   ASSERT_TRUE(OpenBuilt({}));
   struct Case {
