@@ -139,33 +139,40 @@ TEST_F(IndexShareTest, ReaderSeesEveryCommittedChange) {
 }
 
 // Both stations add at the same time; the header lock keeps the tree whole.
-// They pause between changes as people do: a station that changes without a
-// pause holds the header lock nearly all the time, and the other one's reads
-// of the header are refused while it does.
+// They open the file first (a header being changed cannot be read meanwhile)
+// and pause between changes as people do: a station that changes without a
+// pause holds the header lock nearly all the time.
 TEST_F(IndexShareTest, TwoWritersAtOnceLoseNothing) {
   IdxFile f;
   ASSERT_TRUE(IdxCreate(f, dos, 10, false));
   IdxClose(f);
   constexpr int n = 100;
-  auto writer = [&](const std::string& prefix) {
+  Channel ch;
+  auto writer = [&](const std::string& prefix, bool child) {
     IdxShared = true;
     IdxFile w;
-    if (!IdxOpen(w, dos, 10, false)) return false;
-    bool ok = true;
-    for (int i = 0; i < n; ++i) {
+    bool ok = IdxOpen(w, dos, 10, false);
+    // Both are open before either changes anything.
+    Channel::Send(child ? ch.up[1] : ch.down[1], 'o');
+    Channel::Receive(child ? ch.down[0] : ch.up[0]);
+    for (int i = 0; i < n && ok; ++i) {
       IdxKey = prefix + std::to_string(i);
       IdxDataRef = i;
       AddKey(w);
-      ok = ok && IdxOk;
+      ok = IdxOk;
       usleep(1000);
     }
     IdxClose(w);
     return ok;
   };
   pid_t pid = fork();
-  if (pid == 0) _exit(writer("B") ? 0 : 1);
+  if (pid == 0) {
+    ch.ChildSide();
+    _exit(writer("B", true) ? 0 : 1);
+  }
   ASSERT_GT(pid, 0);
-  EXPECT_TRUE(writer("A"));
+  ch.ParentSide();
+  EXPECT_TRUE(writer("A", false));
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
