@@ -75,6 +75,7 @@ TEST_F(IndexShareTest, ReaderSeesEveryCommittedChange) {
     IdxShared = true;
     IdxFile w;
     bool ok = IdxOpen(w, dos, 10, false);
+    Channel::Receive(ch.down[0]);  // the reader has opened the file too
     for (int i = 0; i < n && ok; ++i) {
       IdxKey = Key(i);
       IdxDataRef = i + 1;
@@ -97,6 +98,7 @@ TEST_F(IndexShareTest, ReaderSeesEveryCommittedChange) {
   UseVirtualClock({2026, 12, 26, 6}, {8, 0, 0, 0});
   ToneLog().clear();
   ASSERT_TRUE(IdxOpen(f, dos, 10, false));
+  Channel::Send(ch.down[1], 's');
   for (int i = 0; i < n; ++i) {
     ASSERT_EQ(Channel::Receive(ch.up[0]), 'A') << i;
     IdxChangedByOther = false;
