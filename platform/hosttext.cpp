@@ -20,6 +20,13 @@ long NextUtf8(const std::string& s, size_t& i) {
     }
     cp = (cp << 6) | (b & 0x3F);
   }
+  // Overlong forms (a second spelling of "/" or NUL), surrogates and codes
+  // beyond Unicode are no characters.
+  static constexpr long least[4] = {0, 0x80, 0x800, 0x10000};
+  if (cp < least[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return -1;
+  }
   i += static_cast<size_t>(more) + 1;
   return cp;
 }

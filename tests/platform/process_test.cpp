@@ -118,15 +118,18 @@ TEST_F(ProcessTest, CommandLineInCodePage437WithHostPathsAsDosNames) {
                                    "/imp",
                                    "/R",
                                    "-x",
-                                   "klant.def"};
+                                   "klant.def",
+                                   "\xC0\xAF" "a\xED\xA0\x80"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   EXPECT_EQ(RunProgram(static_cast<int>(argv.size()), argv.data(), [] {}), 0);
 
-  EXPECT_EQ(ParamCount(), 8u);
-  ASSERT_EQ(ProgramArgs.size(), 9u);
+  EXPECT_EQ(ParamCount(), 9u);
+  ASSERT_EQ(ProgramArgs.size(), 10u);
   EXPECT_EQ(ProgramArgs[1], "Caf\x82");
   EXPECT_EQ(ProgramArgs[2], "\xA8" "5 \xA8(");  // no euro sign; a broken sequence
+  EXPECT_EQ(ProgramArgs[9], "\xA8\xA8" "a\xA8\xA8\xA8");  // overlong "/", a surrogate
+  EXPECT_EQ(ParamStr(9, nullptr), ProgramArgs[9]);
   OptionTest onlyR = [](const std::string& p) { return p == "/R" || p == "/r"; };
   const std::pair<size_t, std::string> cases[] = {
       {0, "/usr/bin/fcloader"},  // the program itself is no path to convert
@@ -137,7 +140,7 @@ TEST_F(ProcessTest, CommandLineInCodePage437WithHostPathsAsDosNames) {
       {6, "/R"},
       {7, "-x"},
       {8, "klant.def"},
-      {9, ""},
+      {10, ""},
   };
   for (const auto& [i, want] : cases) EXPECT_EQ(ParamStr(i, onlyR), want) << i;
   EXPECT_EQ(ParamStr(6, nullptr), "C:\\R");
