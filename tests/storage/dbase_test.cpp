@@ -423,6 +423,30 @@ TEST_F(DbaseSizeTest, WrongCountIsRepairedAndWrittenWhenWritable) {
   EXPECT_EQ(Le32At(ReadHostFile(dir.Host("KLANT.DBF")), 4), 2);
 }
 
+// The cut card is left for the next append to overwrite: the table is then
+// whole again, with its 1Ah, and opens silently.
+TEST_F(DbaseSizeTest, AppendAfterRepairOverwritesTheCutCard) {
+  changed = "KLANT.DBF";
+  WriteResized(3, -2);
+  PressKeys(1);
+  ASSERT_TRUE(DbfOpen(table, dir.Dos("KLANT.DBF")));
+  ASSERT_EQ(table.cardCount, 2);
+  IdxDataRef = 0;
+  ASSERT_TRUE(DbfReadRecord(table));
+  DbfPutField(table, 1, "Derde");
+  ASSERT_TRUE(DbfAppend(table));
+  EXPECT_EQ(IdxDataRef, 3);
+  DbfClose(table);
+
+  std::vector<uint8_t> bytes = ReadHostFile(dir.Host("KLANT.DBF"));
+  std::string card3 = " Derde" + std::string(22, ' ');
+  EXPECT_EQ(bytes, BuildTable(kFields, {kCard1, kCard1, card3}));
+  test::ResetTableUnits();
+  ASSERT_TRUE(DbfOpen(table, dir.Dos("KLANT.DBF")));
+  EXPECT_EQ(table.cardCount, 3);
+  EXPECT_FALSE(MessageShown("komt niet overeen"));
+}
+
 TEST_F(DbaseSizeTest, ReadOnlyRepairStaysInMemory) {
   WriteUncounted(5, 3);
   std::vector<uint8_t> before = ReadHostFile(dir.Host("KLANT.DBF"));
