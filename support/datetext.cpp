@@ -29,6 +29,13 @@ std::string DateText(int d, int m, int y) { return Two(d) + "-" + Two(m) + "-" +
 
 std::string Padded8(const std::string& s) { return s.size() >= 8 ? s : s + std::string(8 - s.size(), ' '); }
 
+// A four-digit year in a date text ("dd-mm-yyyy", as card values give a date
+// for a text field) stands as written; empty when the text has none.
+std::string WrittenYear4(const std::string& date) {
+  if (date.size() < 10 || !std::all_of(date.begin() + 6, date.begin() + 10, IsDigit)) return "";
+  return date.substr(6, 4);
+}
+
 }  // namespace
 
 std::string TimeNowText() {
@@ -75,6 +82,7 @@ std::string DateMonthName(const std::string& date) {
 }
 
 std::string DateYear4(const std::string& date) {
+  if (std::string year = WrittenYear4(date); !year.empty()) return year;
   std::string yy = Padded8(date).substr(6, 2);
   return (yy[0] == '8' || yy[0] == '9' ? "19" : "20") + yy;
 }
@@ -105,8 +113,9 @@ std::string ParseDateText(const std::string& s) {
 
 std::string DateToDbf(const std::string& date) {
   std::string d = Padded8(date);
-  std::string century = d[6] == '8' || d[6] == '9' ? "19" : (d[6] == ' ' ? "  " : "20");
-  return century + d.substr(6, 2) + d.substr(3, 2) + d.substr(0, 2);
+  std::string year = WrittenYear4(d);
+  if (year.empty()) year = (d[6] == '8' || d[6] == '9' ? "19" : (d[6] == ' ' ? "  " : "20")) + d.substr(6, 2);
+  return year + d.substr(3, 2) + d.substr(0, 2);
 }
 
 std::string DbfToDate(const std::string& dbf) {

@@ -159,6 +159,8 @@ TEST(DbaseConversion, TextsAreCutOrPaddedAndDatesConvertWhenSwitchedOn) {
   EXPECT_EQ(DbfFieldToText(rec, 'D', 2, 8), "05-03-96");
   DbfTextToField("31-12-79", rec, 'D', 2, 8);
   EXPECT_EQ(std::string(rec + 2, rec + 10), "20791231");
+  DbfTextToField("05-03-1979", rec, 'D', 2, 8);  // as an import gives it: the year stays
+  EXPECT_EQ(std::string(rec + 2, rec + 10), "19790305");
   DbfTextToField("1-1-1", rec, 'D', 2, 8);  // shorter than a date text: stored as given
   EXPECT_EQ(std::string(rec + 2, rec + 10), "1-1-1   ");
   DbfTextToField("        ", rec, 'D', 2, 8);

@@ -59,6 +59,8 @@ TEST(DateText, Parts) {
       {"01-01-00", "1", "januari", "2000", "1 januari 2000"},
       {"31-12-79", "31", "december", "2079", "31 december 2079"},
       {"31-12-80", "31", "december", "1980", "31 december 1980"},
+      {"05-03-1979", "5", "maart", "1979", "5 maart 1979"},  // four digits stand as written
+      {"05-03-2085", "5", "maart", "2085", "5 maart 2085"},
       {"10-13-99", "10", "december", "1999", "10 december 1999"},  // no month 13
       {"10-00-99", "10", "december", "1999", "10 december 1999"},
       {"10-ab-99", "10", "december", "1999", "10 december 1999"},
@@ -77,6 +79,9 @@ TEST(DateText, DbfTexts) {
   const std::vector<Case> cases = {
       {"05-03-79", "20790305"}, {"05-03-80", "19800305"}, {"31-12-99", "19991231"},
       {"01-01-00", "20000101"}, {"01-02-  ", "    0201"}, {"        ", "        "},
+      // A four-digit year stands as written; anything else after two digits does not count.
+      {"05-03-1979", "19790305"}, {"05-03-2085", "20850305"}, {"05-03-0095", "00950305"},
+      {"05-03-96 12:30", "19960305"}, {"05-03-19x6", "20190305"},
   };
   for (const auto& c : cases) EXPECT_EQ(DateToDbf(c.date), c.dbf) << c.date;
   EXPECT_EQ(DateToDbf("01-02"), "    0201");  // padded with blanks first
