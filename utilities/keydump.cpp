@@ -28,15 +28,6 @@ void ShowKeydumpUsage() {
 
 namespace {
 
-// The first parameter as a DOS name: a host path is taken through the drive
-// table, anything else is a DOS name already.
-std::string FirstParameter() {
-  std::string p = ProgramArgs.size() > 1 ? ProgramArgs[1] : "";
-  std::string dos;
-  if (!p.empty() && p[0] == '/' && HostToDos(p, dos)) return dos;
-  return p;
-}
-
 // Lines for the output file, written in blocks as a text file buffer does; a
 // write error shows when a block is written.
 struct LineBuffer {
@@ -76,7 +67,7 @@ bool ListKeys(IdxFile& f, TextFile& out) {
 // True when the whole list was written.
 bool DumpIndexKeys() {
   ConWriteLn("");
-  std::string param = FirstParameter();
+  std::string param = ParamStr(1, nullptr);  // KEYDUMP has no options
   if (param.empty()) {
     ShowKeydumpUsage();
     ConWriteLn("");

@@ -19,6 +19,12 @@ LC_ALL=C sort "$src/tests/fixtures/klant.keys" | sed 's/$/\r/' > want.txt
 cmp -s KLANT.TXT want.txt || fail "KLANT.TXT differs from the sorted keys"
 cmp -s klant.ix1 "$src/tests/fixtures/klant.ix1" || fail "the index file was changed"
 
+# A host path is taken through the drive table.
+mkdir sub
+cp klant.ix1 sub/
+(cd / && "$keydump" "$work/sub/klant.ix1" </dev/null 2>"$work/err.txt") || fail "listing by host path returned $?"
+cmp -s sub/KLANT.TXT want.txt || fail "sub/KLANT.TXT differs from the sorted keys"
+
 # An existing list is replaced only after a Ja; without input the answer is Nee.
 echo old > KLANT.TXT
 "$keydump" klant.ix1 </dev/null 2>err.txt && fail "a refused replacement returned 0"
