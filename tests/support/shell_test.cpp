@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -196,34 +197,49 @@ TEST_F(ShellTest, VariablesNeedAVersionAbove200) {
   EXPECT_FALSE(Called("5B14:5:01:#1"));
 }
 
-int chainRuns = 0;
+// Ending under the shell ends the process: checked in a child, since a
+// plain exit there would look like a passing test run.
+using ShellDeathTest = ShellTest;
 
-TEST_F(ShellTest, SwitchAtStartUpAndTerminateRunsTheExitChain) {
+TEST_F(ShellDeathTest, SwitchAtStartUpAndTerminateRunsTheExitChain) {
   ShellScript.registerAL = 1;
   ShellScript.switchStatus = 2;
   ShellScript.exitAnswer = 1;
-  chainRuns = 0;
-  AddExitProc([] { ++chainRuns; });
-  char arg0[] = "shelltest";
-  char* argv[] = {arg0};
-  int code = RunProgram(1, argv, [] {
-    ShellInit();
-    ADD_FAILURE() << "ShellInit returned";
-  });
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(chainRuns, 1);
-  EXPECT_TRUE(Called("51:5"));
-  EXPECT_TRUE(Called("55:5"));
+  EXPECT_EXIT(
+      {
+        AddExitProc([] {
+          std::string calls;
+          for (const std::string& c : ShellScript.calls) calls += " " + c;
+          std::fprintf(stderr, "exit chain ran after%s\n", calls.c_str());
+        });
+        char arg0[] = "shelltest";
+        char* argv[] = {arg0};
+        int code = RunProgram(1, argv, [] {
+          ShellInit();
+          std::exit(7);  // ShellInit returned
+        });
+        std::exit(code);
+      },
+      ::testing::ExitedWithCode(0), "exit chain ran after 50 57:5 51:5 55:5\n");
+}
 
-  // The shell does not agree: the program goes on.
-  ResetProcess();
-  ShellUnitInit();
-  UseOfficeShellScript();
+TEST_F(ShellTest, SwitchAtStartUpGoesOnWhenTheShellDoesNotAgree) {
   ShellScript.registerAL = 1;
   ShellScript.switchStatus = 2;
   ShellScript.exitAnswer = 0;
-  ShellInit();
+  static bool wentOn;
+  wentOn = false;
+  char arg0[] = "shelltest";
+  char* argv[] = {arg0};
+  // Inside the main block, so that a wrong end comes back here as a Halt.
+  RunProgram(1, argv, [] {
+    ShellInit();
+    wentOn = true;
+  });
+  EXPECT_TRUE(wentOn);
   EXPECT_TRUE(ShellPresent);
+  EXPECT_TRUE(Called("51:5"));
+  EXPECT_TRUE(Called("55:5"));
   EXPECT_FALSE(ShellExitQuery());
 }
 
