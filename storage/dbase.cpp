@@ -69,6 +69,20 @@ int32_t CountFromSize(const DbfFile& t, int64_t fileSize) {
   return static_cast<int32_t>(std::clamp<int64_t>(n, 0, INT32_MAX));
 }
 
+// Ends the table with its 1Ah behind the last whole card when a card was cut
+// off half-way: readers that go by the 1Ah rather than the count would take
+// its bytes for a card. Only called under the appenders' lock (or single-user).
+void CutOffPartCard(DbfFile& t, int64_t fileSize) {
+  int64_t end = RecordPos(t, int64_t(t.cardCount) + 1);
+  if (fileSize - end < 2) return;  // whole cards, with or without the 1Ah
+  uint8_t eof = 0x1A;
+  if (!DbfWriteAt(t.file, end, 1, &eof)) return;
+  uint8_t code;
+  do {
+    code = DosTruncate(t.file.handle, static_cast<uint32_t>(end + 1));
+  } while (!CheckIO(code, "Schrijven naar " + FileNameOf(t.file)));
+}
+
 // A count that disagrees with the file size is corrected. In network mode the
 // check is repeated under the appenders' lock first: another station may be
 // half-way through an append.
@@ -85,7 +99,7 @@ void RepairCardCount(DbfFile& t, int64_t fileSize) {
     }
   }
   t.cardCount = CountFromSize(t, fileSize);
-  if (t.readWrite && (locked || !IdxShared)) WriteCount(t);
+  if (t.readWrite && (locked || !IdxShared) && WriteCount(t)) CutOffPartCard(t, fileSize);
   if (locked) DbfUnlock(t.file, CountPos, 4);  // before the message waits for its key
   DbfBell();
   MessageWait("Grootte van " + FileNameOf(t.file) + " komt niet overeen " +

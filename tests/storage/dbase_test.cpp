@@ -343,6 +343,7 @@ TEST_F(DbaseTest, CreateWritesEmptyTableThatOpenRefuses) {
   for (int i = 12; i < 32; ++i) EXPECT_EQ(bytes[i], 0) << i;
   EXPECT_EQ(bytes[32], 0x0D);
   EXPECT_EQ(bytes[33], 0x1A);
+  EXPECT_EQ(CrossRead(dir.Host("NIEUW.DBF"), {{}, 0, {}}), "");
   EXPECT_FALSE(DbfOpen(table, dir.Dos("NIEUW.DBF")));
   EXPECT_EQ(table.buffer.size(), 0u);
 }
@@ -421,12 +422,40 @@ TEST_F(DbaseSizeTest, WrongCountIsRepairedAndWrittenWhenWritable) {
                            "2."));
   EXPECT_EQ(ToneLog().size(), 1u);
   DbfClose(table);
-  // The cut card stays in the file (other readers see a broken third card).
-  EXPECT_EQ(Le32At(ReadHostFile(dir.Host("KLANT.DBF")), 4), 2);
+  // The cut card goes with the count: readers that stop at the 1Ah rather
+  // than at the count would take its bytes for a card.
+  EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBF")), BuildTable(kFields, {kCard1, kCard1}));
+  CrossCard card{false, {"Jansen", "1234.50", "19960305", "T"}};
+  EXPECT_EQ(CrossRead(dir.Host("KLANT.DBF"), {kFields, 2, {card, card}}), "");
 }
 
-// The cut card is left for the next append to overwrite: the table is then
-// whole again, with its 1Ah, and opens silently.
+// The cut card goes only where the count is written: in network mode under
+// the appenders' lock, never in a read-only table.
+TEST_F(DbaseSizeTest, CutCardGoesOnlyWithTheWrittenCount) {
+  struct Case {
+    const char* what;
+    bool readWrite, shared, cut;
+  } cases[] = {
+      {"network mode", true, true, true},
+      {"read-only", false, false, false},
+      {"read-only in network mode", false, true, false},
+  };
+  for (const Case& c : cases) {
+    test::ResetTableUnits();
+    WriteResized(3, -2);
+    std::vector<uint8_t> before = ReadHostFile(dir.Host("KLANT.DBF"));
+    IdxShared = c.shared;
+    PressKeys(1);
+    ASSERT_TRUE(DbfOpenMode(table, dir.Dos("KLANT.DBF"), c.readWrite)) << c.what;
+    EXPECT_EQ(table.cardCount, 2) << c.what;
+    DbfClose(table);
+    EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBF")),
+              c.cut ? BuildTable(kFields, {kCard1, kCard1}) : before)
+        << c.what;
+  }
+}
+
+// The repaired table takes appends at the right place and then opens silently.
 TEST_F(DbaseSizeTest, AppendAfterRepairOverwritesTheCutCard) {
   changed = "KLANT.DBF";
   WriteResized(3, -2);
