@@ -236,6 +236,17 @@ void IdxMarkDirty(int slot) {
   if (IdxOk && x.owner != 0) x.dirty = true;
 }
 
+bool IdxSlotDirty(int slot) { return cache.info[static_cast<size_t>(slot)].dirty; }
+
+void IdxRestoreSlot(int slot, const IdxPage& page, bool dirty) {
+  PageOf(slot) = page;
+  cache.info[static_cast<size_t>(slot)].dirty = dirty;
+}
+
+void IdxDiscardSlot(int slot) {
+  if (cache.info[static_cast<size_t>(slot)].owner != 0) Release(slot);
+}
+
 void IdxPin(int slot) { ++cache.info[static_cast<size_t>(slot)].pins; }
 void IdxUnpin(int slot) { --cache.info[static_cast<size_t>(slot)].pins; }
 

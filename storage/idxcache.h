@@ -37,6 +37,11 @@ void IdxFreePage(IdxFile& f, int32_t rec);
 IdxPage& IdxSlotPage(int slot);
 // Marks the slot's page changed, but only while IdxOk holds.
 void IdxMarkDirty(int slot);
+// Undoing a change that failed half way: the page and its dirty flag as they
+// were, or a page that the change took given up again.
+bool IdxSlotDirty(int slot);
+void IdxRestoreSlot(int slot, const IdxPage& page, bool dirty);
+void IdxDiscardSlot(int slot);
 // A pinned slot is never taken for another page.
 void IdxPin(int slot);
 void IdxUnpin(int slot);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/dosfiles.h"
@@ -189,20 +190,6 @@ bool ReadHeader(IdxFile& f, IdxHeader& h, int32_t& recordCount) {
   return true;
 }
 
-// After a change that failed half way: forget this file's pages and take the
-// file as it stands on disk, so that cache and disk agree again.
-void DropAfterFailure(IdxFile& f) {
-  IdxCacheDrop(f.id);
-  IdxHeader h;
-  int32_t count = 0;
-  if (ReadHeader(f, h, count)) {
-    f.header = h;
-    f.recordCount = count;
-    f.root = h.root;
-  }
-  IdxOk = false;
-}
-
 // --- locate and walk ---------------------------------------------------------
 
 // Sets the path on the key (found) or on the greatest entry below it.
@@ -294,8 +281,18 @@ void PrevEntry(IdxFile& f) {
 
 // --- changes ------------------------------------------------------------------
 
-// One insert or delete: the pages on its way down (to refuse cycles) and how
-// it ended.
+// A page as it was before the change touched it, or a page the change took.
+struct Saved {
+  int slot;
+  IdxPage page;
+  bool dirty;
+  bool taken;
+};
+
+// One insert or delete: the pages on its way down (to refuse cycles), the
+// pages it changed as they were before (kept pinned, so that none reaches the
+// disk half done), the records it frees (freed on disk only when it is done),
+// and how it ended.
 struct Change {
   IdxFile& f;
   SearchKey key;
@@ -303,7 +300,55 @@ struct Change {
   int32_t stack[IdxMaxDepth + 2] = {};
   int depth = 0;
   bool refused = false;  // key exists (insert) or is missing (delete)
+  std::vector<Saved> saved;
+  std::vector<int32_t> freed;
+  IdxHeader header;
+  int32_t recordCount = 0;
+  int32_t root = 0;
+
+  Change(IdxFile& file, const SearchKey& k, int32_t r)
+      : f(file), key(k), ref(r), header(file.header), recordCount(file.recordCount),
+        root(file.root) {}
 };
+
+// Call before changing the page in slot s.
+void Keep(Change& c, int s) {
+  for (const Saved& x : c.saved) {
+    if (x.slot == s) return;
+  }
+  c.saved.push_back({s, IdxSlotPage(s), IdxSlotDirty(s), false});
+  IdxPin(s);
+}
+
+// A new page for the change; -1 on failure.
+int TakePage(Change& c, int32_t& rec) {
+  int s = IdxNewSlot(c.f, rec);
+  if (s < 0) return -1;
+  c.saved.push_back({s, IdxPage{}, false, true});
+  IdxPin(s);
+  return s;
+}
+
+// Success: the pages go free to be written, the freed records join the free
+// chain. Failure: every page as it was and the file record as it was, so that
+// the cache holds what it held before and the disk never saw the change.
+void FinishChange(Change& c, bool ok) {
+  if (!ok && !c.refused) {
+    for (auto it = c.saved.rbegin(); it != c.saved.rend(); ++it) {
+      if (it->taken) {
+        IdxDiscardSlot(it->slot);
+      } else {
+        IdxRestoreSlot(it->slot, it->page, it->dirty);
+      }
+    }
+    c.f.header = c.header;
+    c.f.recordCount = c.recordCount;
+    c.f.root = c.root;
+  }
+  for (const Saved& x : c.saved) IdxUnpin(x.slot);
+  if (!ok) return;
+  for (int32_t rec : c.freed) IdxFreePage(c.f, rec);
+}
 
 // Pins the page for a step down; -1 on a read failure, a cycle or a path
 // deeper than the tree can be.
@@ -337,9 +382,9 @@ struct Step {
 // item comes back in `up`.
 bool SplitPage(Change& c, int s, int r, const IdxItem& item, IdxItem& up) {
   int32_t rec = 0;
-  int ns = IdxNewSlot(c.f, rec);
+  int ns = TakePage(c, rec);
   if (ns < 0) return false;
-  IdxPinGuard pin(ns);
+  Keep(c, s);
   IdxPage& a = IdxSlotPage(s);
   IdxPage& b = IdxSlotPage(ns);
   if (r <= 5) {
@@ -387,6 +432,7 @@ int InsertInto(Change& c, int32_t rec, IdxItem& up) {
   if (res != 1) return res;
   IdxPage& pg = IdxSlotPage(s);
   if (pg.count < IdxMaxItems) {
+    Keep(c, s);
     for (int i = pg.count; i >= h.r + 1; --i) pg.items[i + 1] = pg.items[i];
     pg.items[h.r + 1] = item;
     ++pg.count;
@@ -398,7 +444,7 @@ int InsertInto(Change& c, int32_t rec, IdxItem& up) {
 
 bool NewRoot(Change& c, const IdxItem& up) {
   int32_t rec = 0;
-  int s = IdxNewSlot(c.f, rec);
+  int s = TakePage(c, rec);
   if (s < 0) return false;
   IdxPage& pg = IdxSlotPage(s);
   pg.count = 1;
@@ -432,6 +478,9 @@ bool Underflow(Change& c, int cs, int32_t arec, int r, bool& small) {
   int bs = IdxGetSlot(c.f, brec);
   if (bs < 0) return false;
   IdxPinGuard bpin(bs);
+  Keep(c, cs);
+  Keep(c, as);
+  Keep(c, bs);
   IdxPage& a = IdxSlotPage(as);
   IdxPage& b = IdxSlotPage(bs);
   int na = a.count;
@@ -462,7 +511,7 @@ bool Underflow(Change& c, int cs, int32_t arec, int r, bool& small) {
     if (n > 0) {
       IdxMarkDirty(bs);
     } else {
-      IdxFreePage(c.f, brec);
+      c.freed.push_back(brec);
     }
   } else {
     int n = (mb + 1 - 5) / 2;
@@ -489,7 +538,7 @@ bool Underflow(Change& c, int cs, int32_t arec, int r, bool& small) {
       small = p.count < IdxMinItems;
       IdxMarkDirty(bs);
       IdxMarkDirty(cs);
-      IdxFreePage(c.f, arec);
+      c.freed.push_back(arec);
     }
   }
   return IdxOk;
@@ -512,6 +561,8 @@ bool TakePredecessor(Change& c, int32_t rec, int ks, int k, bool& small) {
     if (!TakePredecessor(c, q, ks, k, small)) return false;
     return small ? Underflow(c, s, q, IdxSlotPage(s).count, small) : true;
   }
+  Keep(c, s);
+  Keep(c, ks);
   IdxPage& kp = IdxSlotPage(ks);
   pg.items[m].child = kp.items[k].child;
   kp.items[k] = pg.items[m];
@@ -537,6 +588,7 @@ bool DeleteFrom(Change& c, int32_t rec, bool& small) {
   if (h.found) {
     IdxDataRef = pg.items[h.k].ref;
     if (q == 0) {
+      Keep(c, s);
       for (int i = h.k; i < pg.count; ++i) pg.items[i] = pg.items[i + 1];
       --pg.count;
       small = pg.count < IdxMinItems;
@@ -576,13 +628,10 @@ bool BeginChange(IdxFile& f, const char* readOnlyText) {
   return true;
 }
 
-void EndChange(IdxFile& f, const Change& c, int counterStep) {
+void EndChange(IdxFile& f, Change& c, int counterStep) {
   bool ok = IdxOk;
-  if (ok) {
-    f.header.counter += counterStep;
-  } else if (!c.refused) {
-    DropAfterFailure(f);
-  }
+  FinishChange(c, ok);
+  if (ok) f.header.counter += counterStep;
   if (IdxShared) {
     if (ok) IdxCommit(f);
     UnlockRegion(f.file, 0, IdxHeaderSize);
@@ -828,9 +877,8 @@ void DeleteKey(IdxFile& f) {
   if (DeleteFrom(c, f.root, small) && IdxOk) {
     int s = IdxGetSlot(f, f.root);
     if (s >= 0 && IdxSlotPage(s).count == 0) {
-      int32_t old = f.root;
+      c.freed.push_back(f.root);
       f.root = IdxSlotPage(s).left;
-      IdxFreePage(f, old);
     }
   } else {
     IdxOk = false;

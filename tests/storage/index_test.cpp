@@ -551,39 +551,49 @@ TEST_F(IndexBuildTest, AbortKeyAsksAndJaErasesTheFile) {
 
 // The 71st key in order splits a full leaf and a full root: three new pages.
 // The free chain gives the first; the second one's link is damaged, so the
-// change fails after the leaf was already split in the cache.
+// change fails after the leaf was already split in the cache. The keys added
+// just before stay: they are only in the cache when the failure comes.
 TEST_F(IndexTest, ChangeThatFailsHalfWayLeavesTheFileAsItWas) {
-  auto key = [](int i) { return "K" + std::to_string(1000 + i); };
-  IdxFile f;
-  ASSERT_TRUE(IdxCreate(f, Dos(), 5, false));
-  for (int i = 0; i < 70; ++i) Add(f, key(i), i);
-  IdxClose(f);
-  auto bytes = ReadBytes(Name());
-  const size_t rs = 145;
-  int32_t records = static_cast<int32_t>(bytes.size() / rs);
-  ASSERT_EQ(bytes[static_cast<size_t>(test::Long(bytes, 8)) * rs], 10);  // full root
-  bytes.resize(bytes.size() + 2 * rs, 0);
-  auto put = [&](size_t at, int32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  put(static_cast<size_t>(records) * rs, records + 1);
-  put(static_cast<size_t>(records + 1) * rs, 0x7FFFFFF0);
-  put(0, records);
-  put(4, 2);
-  {
-    std::ofstream out(Name(), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  // With one slot every page the change works on must stay pinned.
+  for (int slots : {IdxDefaultCacheSlots, IdxClassicCacheSlots, 1}) {
+    IdxCacheSlots = slots;
+    IdxUnitInit();
+    auto key = [](int i) { return "K" + std::to_string(1000 + i); };
+    IdxFile f;
+    ASSERT_TRUE(IdxCreate(f, Dos(), 5, false));
+    for (int i = 0; i < 70; ++i) Add(f, key(i), i);
+    IdxClose(f);
+    auto bytes = ReadBytes(Name());
+    const size_t rs = 145;
+    int32_t records = static_cast<int32_t>(bytes.size() / rs);
+    ASSERT_EQ(bytes[static_cast<size_t>(test::Long(bytes, 8)) * rs], 10);  // full root
+    bytes.resize(bytes.size() + 2 * rs, 0);
+    auto put = [&](size_t at, int32_t v) {
+      for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    put(static_cast<size_t>(records) * rs, records + 1);
+    put(static_cast<size_t>(records + 1) * rs, 0x7FFFFFF0);
+    put(0, records);
+    put(4, 2);
+    {
+      std::ofstream out(Name(), std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    }
+    auto before = WalkIndexFile(Name(), 5, false).entries;
+    ASSERT_EQ(before.size(), 70u);
+    ASSERT_TRUE(IdxOpen(f, Dos(), 5, false));
+    for (int i = 1; i <= 3; ++i) {
+      Add(f, "A" + std::to_string(i), -i);  // into the leftmost leaf, which has room
+      before.insert(before.begin() + i - 1, {"A" + std::to_string(i), -i});
+    }
+    IdxErrorCode = 0;
+    Add(f, key(70), 70);
+    EXPECT_FALSE(IdxOk);
+    EXPECT_EQ(IdxErrorCode, IdxErrFormat);
+    EXPECT_EQ(WalkForward(f), before);
+    IdxClose(f);
+    EXPECT_EQ(WalkIndexFile(Name(), 5, false).entries, before);
   }
-  auto before = WalkIndexFile(Name(), 5, false).entries;
-  ASSERT_EQ(before.size(), 70u);
-  ASSERT_TRUE(IdxOpen(f, Dos(), 5, false));
-  IdxErrorCode = 0;
-  Add(f, key(70), 70);
-  EXPECT_FALSE(IdxOk);
-  EXPECT_EQ(IdxErrorCode, IdxErrFormat);
-  EXPECT_EQ(WalkForward(f), before);
-  IdxClose(f);
-  EXPECT_EQ(WalkIndexFile(Name(), 5, false).entries, before);
 }
 
 TEST_F(IndexTest, FailedPageReadIsNotKeptInTheCache) {
