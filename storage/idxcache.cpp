@@ -135,7 +135,7 @@ int Grow() {
   cache.info.emplace_back();
   cache.prev.push_back(-1);
   cache.next.push_back(-1);
-  LinkHead(s);
+  LinkTail(s);  // while the cache grows, slots stand in the order they were made
   return s;
 }
 
