@@ -10,7 +10,7 @@ namespace fc {
 
 namespace {
 
-constexpr char CR = 13, LF = 10;
+constexpr char CR = 13, LF = 10, EofMark = 0x1A;
 constexpr int32_t lineMax = 255;
 
 // Whether nothing of the file follows the bytes already read. Reading there
@@ -95,6 +95,8 @@ char BufReadChar(BufFile& b) {
   if (b.index >= b.count && !Refill(b)) return CR;
   char c = static_cast<char>(b.buffer[b.index++]);
   NoteTaken(b);
+  // A DOS end-of-file mark closing the file ends the line; it is no text.
+  if (b.atEnd && c == EofMark) return CR;
   return c;
 }
 

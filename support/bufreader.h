@@ -4,7 +4,8 @@
 // is dropped; an LF without a CR before it ends a line too, so that files
 // made on Linux read line by line. Lines are at most 255 characters; a longer
 // line goes on as the next line. The last byte of the file is delivered, and
-// the end is reported on the read after it.
+// the end is reported on the read after it; an end-of-file mark (1Ah) as the
+// last byte reads as a line end.
 #include <cstdint>
 #include <string>
 #include <vector>

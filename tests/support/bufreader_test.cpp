@@ -68,6 +68,9 @@ TEST_F(BufReaderTest, LinesOfSmallFiles) {
       {"LF after CR LF is a line end of its own", "A\r\n\nB", {"A", "", "B"}},
       {"LF CR: the LF ends, the CR ends the next and eats B", "A\n\rBC\r\n", {"A", "", "C"}},
       {"control and code-page bytes pass", "\x01\x82\xFF\r\n", {"\x01\x82\xFF"}},
+      {"a closing end-of-file mark ends the last line", "A\r\nBC\x1A", {"A", "BC"}},
+      {"an end-of-file mark after the last line end", "A\r\n\x1A", {"A", ""}},
+      {"an end-of-file mark inside the text is text", "A\x1A\x1A" "B\r\n", {"A\x1A\x1A" "B"}},
   };
   for (const Case& c : cases) {
     std::string name = Fixture(c.bytes);
@@ -77,9 +80,9 @@ TEST_F(BufReaderTest, LinesOfSmallFiles) {
 }
 
 TEST_F(BufReaderTest, TrimRemovesTrailingControlsAndBlanks) {
-  std::string name = Fixture(" A \t\x01\r\n\x1A");
+  std::string name = Fixture(" A \t\x01\r\n\x02 \x1A");
   EXPECT_EQ(ReadAll(name, 8192, true), (Lines{" A", ""}));
-  EXPECT_EQ(ReadAll(name, 8192, false), (Lines{" A \t\x01", "\x1A"}));
+  EXPECT_EQ(ReadAll(name, 8192, false), (Lines{" A \t\x01", "\x02 "}));
 }
 
 // A plain splitter of the same rules, byte by byte, as the oracle.
