@@ -118,16 +118,33 @@ std::string DosFormOf(std::string path) {
   return path;
 }
 
+// The rights are those of the login user (the real user id), and never more
+// than the process itself is given (the effective ids): both must allow.
+bool HostAllows(const std::string& host, int mode) {
+  return faccessat(AT_FDCWD, host.c_str(), mode, 0) == 0 &&
+         faccessat(AT_FDCWD, host.c_str(), mode, AT_EACCESS) == 0;
+}
+
+// In a sticky directory only its owner and root may erase or rename the
+// files of others.
+bool HostMayEraseAll(const struct stat& st) {
+  if ((st.st_mode & S_ISVTX) == 0) return true;
+  for (uid_t uid : {getuid(), geteuid()})
+    if (uid != 0 && uid != st.st_uid) return false;
+  return true;
+}
+
 uint8_t HostRights(const std::string& path, uint8_t& rights) {
   rights = 0;
   std::string host;
   if (DosToHost(DosFormOf(path), host) != 0) return netFailure;
   struct stat st{};
   if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return netFailure;
-  if (faccessat(AT_FDCWD, host.c_str(), R_OK | X_OK, AT_EACCESS) == 0)
-    rights |= netRightRead | netRightFileScan;
-  if (faccessat(AT_FDCWD, host.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
-    rights |= netRightWrite | netRightCreate | netRightErase | netRightModify;
+  if (HostAllows(host, R_OK | X_OK)) rights |= netRightRead | netRightFileScan;
+  if (HostAllows(host, W_OK | X_OK)) {
+    rights |= netRightWrite | netRightCreate;
+    if (HostMayEraseAll(st)) rights |= netRightErase | netRightModify;
+  }
   return 0;
 }
 

@@ -5,7 +5,8 @@
 // three back-ends answers:
 //  - Host (default): the host is the server. The login name is the account
 //    of the process's real user id, groups are the account's groups, rights
-//    come from the host's permissions, and every remote drive of the drive
+//    come from the host's permissions for that user (erase and modify not in
+//    a sticky directory of another owner), and every remote drive of the drive
 //    table is a volume named by its letter, map-rooted at its host directory
 //    (local disks are no network drives).
 //  - Off (FC_NETWORK=off): a stand-alone PC; every request fails.

@@ -23,16 +23,18 @@ std::string AccountOf(uid_t uid) {
   return pw ? pw->pw_name : "";
 }
 
-// Runs fn in a child process that dropped to an unprivileged account (only
+// Runs fn in a child process with the given real and effective ids (only
 // possible as root) and gives back what fn returned.
-std::string AsNobody(const std::function<std::string()>& fn) {
+std::string AsIds(uid_t real, uid_t effective, const std::function<std::string()>& fn) {
   int fds[2];
   if (pipe(fds) != 0) return "pipe failed";
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
     std::string out = "setuid failed";
-    if (setgroups(0, nullptr) == 0 && setgid(nobodyUid) == 0 && setuid(nobodyUid) == 0) out = fn();
+    if (setgroups(0, nullptr) == 0 && setresgid(real, effective, effective) == 0 &&
+        setresuid(real, effective, effective) == 0)
+      out = fn();
     ssize_t n = write(fds[1], out.data(), out.size());
     _exit(n < 0);
   }
@@ -45,6 +47,11 @@ std::string AsNobody(const std::function<std::string()>& fn) {
   int status = 0;
   waitpid(pid, &status, 0);
   return out;
+}
+
+// The same, dropped to an unprivileged account altogether.
+std::string AsNobody(const std::function<std::string()>& fn) {
+  return AsIds(nobodyUid, nobodyUid, fn);
 }
 
 struct NetworkTest : ::testing::Test {
@@ -138,6 +145,30 @@ TEST_F(NetworkTest, HostRightsFollowPermissions) {
   if (geteuid() == 0) {
     EXPECT_EQ(check("F:SHUT"), "0");  // exists, but no rights
   }
+}
+
+TEST_F(NetworkTest, HostRightsAreNeverMoreThanTheHostGivesTheUser) {
+  MakeDir("shared", 01777);  // sticky: others' files cannot be erased or renamed
+  MakeDir("shut", 0700);
+  InitDrives("F=" + tmp.path, "/");
+  const uint8_t readable = netRightRead | netRightFileScan;
+  const uint8_t all = readable | netRightWrite | netRightCreate | netRightErase | netRightModify;
+  auto rights = [](const char* path) {
+    uint8_t r = 0;
+    return std::to_string(NetSvcRights(path, r) == 0 ? r : -1);
+  };
+  // The owner of a sticky directory keeps every right in it.
+  EXPECT_EQ(rights("F:SHARED"), std::to_string(all));
+  if (geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+  if (AsNobody([&] { return rights("F:"); }) == "-1")
+    GTEST_SKIP() << "the temporary directory is out of reach of an unprivileged account";
+  EXPECT_EQ(AsNobody([&] { return rights("F:SHARED"); }),
+            std::to_string(readable | netRightWrite | netRightCreate));
+  // The login user is the real user id: a process that runs with more rights
+  // than its user (set-user-id) does not hand them on, nor the other way.
+  EXPECT_EQ(AsIds(nobodyUid, 0, [&] { return rights("F:SHUT"); }), "0");
+  EXPECT_EQ(AsIds(0, nobodyUid, [&] { return rights("F:SHUT"); }), "0");
+  EXPECT_EQ(AsIds(0, 0, [&] { return rights("F:SHUT"); }), std::to_string(all));
 }
 
 TEST_F(NetworkTest, HostRemoteDrivesAreVolumesRootedAtTheirDirectory) {
