@@ -88,12 +88,6 @@ void ShowNameFailure(const DbfFile& t, const std::string& given) {
 
 // ---- Writing the structure ----
 
-// Bytes of field n in the record as stored (the entry's length is capped).
-int StoredLength(const DbfFile& t, int n) {
-  int end = n < t.fieldCount ? t.fields[n + 1].offset : t.recordLength;
-  return end - t.fields[n].offset;
-}
-
 bool WriteNameBytes(DbfFile& t, int n, const std::string& name) {
   uint8_t d[NameBytes] = {};
   std::memcpy(d, name.data(), std::min<size_t>(name.size(), MaxNameLength));
@@ -456,7 +450,9 @@ bool DbfChangeField(DbfFile& t, int n, FieldDesc& d, bool& backupMade) {
     }
   }
   DbfNormalizeFieldDesc(d);
-  bool sameSize = d.length == StoredLength(t, n) && d.decimals == old.decimals;
+  // Against the entry's length: a C field stored wider than 80 shows as 80,
+  // and its descriptor rewritten in place keeps the stored width.
+  bool sameSize = d.length == old.length && d.decimals == old.decimals;
   // Text and memo block numbers are not each other's bytes: such a change
   // goes through the transfer, which leaves the field blank.
   bool memoChange = (d.type == 'M') != (old.type == 'M');

@@ -358,6 +358,24 @@ TEST_F(RestructTest, RenameOfTheSameSizeKeepsTheCardsInPlace) {
   EXPECT_EQ(CrossRead(dir.Host("KLANT.DBF"), want), "");
 }
 
+// A C field stored wider than 80 shows as 80: renaming it at that length is
+// no change of size, and the descriptor keeps the stored width.
+TEST_F(RestructTest, RenameOfAWideFieldKeepsAllItsBytes) {
+  std::vector<RawField> fields = {{"LANG", 'C', 100}, {"KORT", 'C', 3}};
+  std::string card = " " + std::string(90, 'a') + "0123456789" + "xyz";
+  WriteHostFile(dir.Host("WIDE.DBF"), BuildTable(fields, {card}));
+  ASSERT_TRUE(DbfOpen(table, dir.Dos("WIDE.DBF")));
+  FieldDesc d = Desc("LANGER", 'C', 80);
+  ASSERT_TRUE(DbfChangeField(table, 1, d, backupMade));
+  EXPECT_FALSE(backupMade);
+  EXPECT_FALSE(HostExists(dir, "WIDE.BAK"));
+  DbfClose(table);
+  fields[0].name = "LANGER";
+  EXPECT_EQ(CrossRead(dir.Host("WIDE.DBF"),
+                      {fields, 1, {CrossCard{false, {std::string(90, 'a') + "0123456789", "xyz"}}}}),
+            "");
+}
+
 // Insert, widen, narrow, rename, retype and delete while the cards wait in
 // the backup; the transfer brings every card back by name.
 TEST_F(RestructTest, ChangesGoThroughTheBackupAndTheTransferFindsFieldsByName) {
@@ -621,6 +639,7 @@ TEST_F(RestructTest, TransferKilledHalfWayLeavesTheBackupIntact) {
   want.count = count;
   EXPECT_EQ(CrossRead(dir.Host("KLANT.DBF"), want), "");
 }
+
 
 }  // namespace
 }  // namespace fc
