@@ -218,9 +218,15 @@ void MapFields(Transfer& x) {
   }
 }
 
-std::string FormatNumber(const std::string& text, int length, int decimals) {
+// fromDecimals: those of the number's old field, -1 when that was no N field.
+std::string FormatNumber(const std::string& text, int length, int decimals, int fromDecimals) {
   // An overflow mark stays one: it stands for a number nobody knows.
   if (text.find_first_not_of("* ") == std::string::npos) return std::string(length, '*');
+  // With the decimals unchanged the digits stay as written: a double holds
+  // no more than 15 of them, and wide fields hold more.
+  std::string digits = Trim(text);
+  if (fromDecimals == decimals && int(digits.size()) <= length)
+    return std::string(length - digits.size(), ' ') + digits;
   double v = StrToRealDef(text, 0);
   if (v == 0) v = 0;  // no "-0"
   char out[400];
@@ -267,7 +273,8 @@ bool CopyFields(Transfer& x) {
       if (!IsBlank(DbfGetField(x.bak, s)) && !CopyMemo(x, n, s)) return false;
     } else if (f.type == 'N') {
       std::string text = DbfGetField(x.bak, s);
-      if (!IsBlank(text)) DbfPutField(x.table, n, FormatNumber(text, f.length, f.decimals));
+      int from = x.bak.fields[s].type == 'N' ? x.bak.fields[s].decimals : -1;
+      if (!IsBlank(text)) DbfPutField(x.table, n, FormatNumber(text, f.length, f.decimals, from));
     } else {
       DbfPutField(x.table, n, DbfGetField(x.bak, s));
     }

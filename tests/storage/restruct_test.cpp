@@ -434,6 +434,24 @@ TEST_F(RestructTest, ChangesGoThroughTheBackupAndTheTransferFindsFieldsByName) {
   EXPECT_EQ(std::string(b.begin() + card7 + 33, b.begin() + card7 + 40), "*******");
 }
 
+// Numbers of fields kept as they were come over digit for digit, also those
+// with more digits than a double holds.
+TEST_F(RestructTest, WideNumbersKeepEveryDigit) {
+  std::vector<RawField> fields = {{"GETAL", 'N', 18}, {"BIJ", 'N', 10, 4}};
+  WriteHostFile(dir.Host("T.DBF"), BuildTable(fields, {" 123456789012345678   12.3456"}));
+  ASSERT_TRUE(DbfOpen(table, dir.Dos("T.DBF")));
+  FieldDesc d = Desc("NIEUW", 'C', 2);
+  ASSERT_TRUE(DbfInsertField(table, 0, d, backupMade));
+  std::vector<uint8_t> buffer(64);
+  ASSERT_TRUE(DbfTransferCards(table, dir.Dos("T.BAK"), true, buffer.data(), 64));
+  DbfClose(table);
+  std::vector<uint8_t> b = ReadHostFile(dir.Host("T.DBF"));
+  size_t card1 = 32 * 4 + 1;
+  ASSERT_EQ(b.size(), card1 + 31 + 1);
+  EXPECT_EQ(std::string(b.begin() + card1, b.begin() + card1 + 31),
+            " 123456789012345678   12.3456  ");
+}
+
 TEST_F(RestructTest, MemoTypeChangesNeverReadTextAsBlockNumbers) {
   std::vector<Card> cards = {{false, "12", "1.00", "", "T", "memo een"},
                              {false, "Tekst", "2.00", "", "F", "memo twee"}};
