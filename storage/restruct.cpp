@@ -120,6 +120,29 @@ bool RenameInBak(const DbfFile& t, const std::string& oldName, const std::string
   return ok;
 }
 
+// A field of the new name in the .BAK, other than the renamed one's (a field
+// deleted since), would feed the renamed field in the transfer: the name is
+// made unique among the .BAK's fields too. False when the .BAK cannot be
+// read or no name is left (then the name comes back empty).
+bool AvoidBakNamesake(const DbfFile& t, const std::string& oldName, std::string& name) {
+  bool verbose = DbfVerbose;
+  DbfVerbose = false;
+  DbfFile bak;
+  bool ok = DbfOpenReadOnly(bak, BakNameOf(t));
+  DbfVerbose = verbose;
+  if (!ok) return false;
+  DbfFile taken;
+  taken.fields = t.fields;
+  int own = DbfFieldNo(bak, oldName);
+  for (int s = 1; s <= bak.fieldCount; ++s)
+    if (s != own) taken.fields.push_back(bak.fields[s]);
+  DbfClose(bak);
+  taken.fieldCount = static_cast<uint8_t>(taken.fields.size() - 1);  // at most 249
+  if (MakeUnique(taken, name)) return true;
+  name.clear();
+  return false;
+}
+
 bool BackupIfCards(DbfFile& t, bool& backupMade) {
   return t.cardCount == 0 || DbfBackupToBak(t, backupMade);
 }
@@ -453,6 +476,10 @@ bool DbfChangeField(DbfFile& t, int n, FieldDesc& d, bool& backupMade) {
       d.name = old.name;
     } else if (!DbfMakeFieldName(t, d.name) && d.name.empty()) {
       ShowNameFailure(t, given);
+      return false;
+    }
+    if (backupMade && d.name != old.name && !AvoidBakNamesake(t, old.name, d.name)) {
+      if (d.name.empty()) ShowNameFailure(t, given);
       return false;
     }
   }

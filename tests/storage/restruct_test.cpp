@@ -452,6 +452,27 @@ TEST_F(RestructTest, WideNumbersKeepEveryDigit) {
             " 123456789012345678   12.3456  ");
 }
 
+// A field renamed, once the cards wait in the backup, to the name of a field
+// deleted since: the transfer must not give it the deleted field's texts.
+TEST_F(RestructTest, RenameIntoADeletedFieldsNameKeepsItsOwnTexts) {
+  std::vector<RawField> fields = {{"ADRES", 'C', 5}, {"NAAM", 'C', 5}};
+  WriteHostFile(dir.Host("T.DBF"), BuildTable(fields, {" straajan  "}));
+  ASSERT_TRUE(DbfOpen(table, dir.Dos("T.DBF")));
+  ASSERT_TRUE(DbfDeleteField(table, 1, backupMade, true));
+  FieldDesc d = Desc("ADRES", 'C', 5);
+  ASSERT_TRUE(DbfChangeField(table, 1, d, backupMade));
+  EXPECT_EQ(d.name, "ADRES2");
+  std::vector<uint8_t> buffer(64);
+  ASSERT_TRUE(DbfTransferCards(table, dir.Dos("T.BAK"), true, buffer.data(), 64));
+  DbfClose(table);
+  EXPECT_EQ(CrossRead(dir.Host("T.DBF"), {{{"ADRES2", 'C', 5}}, 1, {CrossCard{false, {"jan"}}}}),
+            "");
+  // The backup keeps both fields, the renamed one under its new name.
+  EXPECT_EQ(CrossRead(dir.Host("T.BAK"),
+                      {{{"ADRES", 'C', 5}, {"ADRES2", 'C', 5}}, 1, {CrossCard{false, {"straa", "jan"}}}}),
+            "");
+}
+
 TEST_F(RestructTest, MemoTypeChangesNeverReadTextAsBlockNumbers) {
   std::vector<Card> cards = {{false, "12", "1.00", "", "T", "memo een"},
                              {false, "Tekst", "2.00", "", "F", "memo twee"}};
