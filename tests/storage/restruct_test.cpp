@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -624,6 +625,48 @@ TEST_F(RestructTest, AbortQuestionAnsweredNeeGoesOn) {
   EXPECT_EQ(CrossReadKlant(Expect(kFields, kCards, false)), "");
 }
 
+// The disk fills up half way through a compression: the transfer stops with
+// the message, the backup pair stays as it was and the new table holds the
+// cards it got, each with its whole memo.
+TEST_F(RestructTest, FullDiskStopsTheTransferAndLeavesTheBackupWhole) {
+  std::vector<Card> many;
+  for (int i = 0; i < 300; ++i)
+    many.push_back({i % 7 == 3, "K" + std::to_string(i), "1.25", "20261226", "T",
+                    "memo " + std::to_string(i) + std::string(600, 'm')});
+  WriteTableWithMemos(dir.Host("KLANT.DBF"), dir.Host("KLANT.DBT"), many);
+  std::vector<uint8_t> bak = ReadHostFile(dir.Host("KLANT.DBF"));
+  std::vector<uint8_t> dbt = ReadHostFile(dir.Host("KLANT.DBT"));
+  ASSERT_TRUE(DbfOpen(table, dir.Dos("KLANT.DBF")));
+  ASSERT_TRUE(DbfPrepareRestructure(table, backupMade));
+
+  // A file size limit stands in for the full disk: writes beyond it fail.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit was;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+  rlimit full = was;
+  full.rlim_cur = 60000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  AnswerMessagesLate();
+  bool ok = Transfer(/*keepDeleted=*/false, 256);
+  setrlimit(RLIMIT_FSIZE, &was);
+  signal(SIGXFSZ, SIG_DFL);
+
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(LateAnswers, 2);  // the file layer's error, then ours
+  EXPECT_TRUE(MessageShown("Fout bij schrijven naar schijf"));
+  EXPECT_TRUE(MessageShown("Overhalen niet geheel gelukt. De volledige gegevens staan nog in " +
+                           dir.Dos("KLANT.BAK") + " en " + dir.Dos("KLANT.DBB") + "."));
+  int32_t got = table.cardCount;
+  EXPECT_GT(got, 0);
+  EXPECT_LT(got, 250);
+  EXPECT_EQ(ReadHostFile(dir.Host("KLANT.BAK")), bak);
+  EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBB")), dbt);
+  std::vector<Card> first;
+  for (const Card& c : many)
+    if (!c.deleted && int32_t(first.size()) < got) first.push_back(c);
+  EXPECT_EQ(CrossReadKlant(Expect(kFields, first, false)), "");
+}
+
 // A transfer killed half way by another process: the backup pair still
 // holds every card and memo, and the new table what it got so far.
 TEST_F(RestructTest, TransferKilledHalfWayLeavesTheBackupIntact) {
@@ -678,6 +721,7 @@ TEST_F(RestructTest, TransferKilledHalfWayLeavesTheBackupIntact) {
   want.count = count;
   EXPECT_EQ(CrossRead(dir.Host("KLANT.DBF"), want), "");
 }
+
 
 
 }  // namespace
