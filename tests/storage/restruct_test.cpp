@@ -518,6 +518,20 @@ TEST_F(RestructTest, CompressionDropsDeletedCardsAndCopiesWholeMemos) {
   EXPECT_EQ(CrossReadBackup(dir, "KLANT.BAK", "KLANT.DBB", Expect(kFields, kCards, true)), "");
 }
 
+// A memo file cut off behind the last memo's text, longer than the buffer:
+// the memo still comes over whole.
+TEST_F(RestructTest, LastMemoWithoutEndMarkIsCopiedWhole) {
+  std::vector<Card> cards = {{false, "A", "1", "", " ", "kort"}, {false, "B", "2", "", " ", kLongMemo}};
+  WriteTableWithMemos(dir.Host("KLANT.DBF"), dir.Host("KLANT.DBT"), cards);
+  std::vector<uint8_t> m = ReadHostFile(dir.Host("KLANT.DBT"));
+  m.resize(1024 + kLongMemo.size());  // no 1Ah, ends with the text
+  WriteHostFile(dir.Host("KLANT.DBT"), m);
+  ASSERT_TRUE(DbfOpen(table, dir.Dos("KLANT.DBF")));
+  ASSERT_TRUE(DbfPrepareRestructure(table, backupMade));
+  ASSERT_TRUE(Transfer(false, 100));
+  EXPECT_EQ(CrossReadKlant(Expect(kFields, cards, false)), "");
+}
+
 TEST_F(RestructTest, SameStructureWithoutMemoCopyMovesRecordsAsTheyAre) {
   ASSERT_TRUE(OpenKlant());
   ASSERT_TRUE(DbfPrepareRestructure(table, backupMade));
@@ -721,6 +735,7 @@ TEST_F(RestructTest, TransferKilledHalfWayLeavesTheBackupIntact) {
   want.count = count;
   EXPECT_EQ(CrossRead(dir.Host("KLANT.DBF"), want), "");
 }
+
 
 
 
