@@ -50,8 +50,12 @@ void SetErrorAddr(uintptr_t addr, uintptr_t base) {
 // message window wrote it there already.
 void RestoreTerminalAndReport() {
   bool onTerminal = TerminalActive();
+  if (FatalMessage.empty()) {
+    TerminalFinish();
+    return;
+  }
   TerminalRestore();
-  if (FatalMessage.empty() || !onTerminal) return;
+  if (!onTerminal) return;
   std::string line = Cp437ToUtf8(FatalMessage) + "\n";
   if (write(2, line.data(), line.size()) < 0) {}
 }

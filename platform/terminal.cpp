@@ -42,6 +42,8 @@ struct TermRec {
   size_t enterLen = 0;
   char leaveSeq[256];
   size_t leaveLen = 0;
+  char belowSeq[64];
+  size_t belowLen = 0;
   struct sigaction previous[SignalCount];
   bool handlersInstalled = false;
 };
@@ -124,6 +126,7 @@ void LeaveRaw() {
 }
 
 void FatalSignal(int sig) {
+  if (TermRaw) WriteAll(1, Term.belowSeq, Term.belowLen);
   LeaveRaw();
   TermActive = 0;
   for (int i = 0; i < SignalCount; ++i)
@@ -196,7 +199,7 @@ size_t CopySeq(char* dest, size_t room, const std::string& seq) {
   return n;
 }
 
-void AtExitRestore() { TerminalRestore(); }
+void AtExitRestore() { TerminalFinish(); }
 
 }  // namespace
 
@@ -226,8 +229,10 @@ bool LoadRenderCaps(RenderCaps& caps, const char* term) {
   for (int i = 0; i < 16 && i < std::max(caps.colors, 8); ++i) caps.setaf[i] = Param(setaf, i);
   for (int i = 0; i < 8; ++i) caps.setab[i] = Param(setab, i);
   // Keypad transmit mode, so that keypad keys arrive apart from the main keys.
-  caps.enter = Cap("smcup") + Cap("smkx");
-  caps.leave = caps.sgr0 + caps.cnorm + Cap("Se") + Cap("rmkx") + Cap("rmcup");
+  // No alternate screen: as on the PC, what a program leaves on the screen
+  // stays there when it ends.
+  caps.enter = Cap("smkx");
+  caps.leave = caps.sgr0 + caps.cnorm + Cap("Se") + Cap("rmkx");
   TERMINAL* mine = set_curterm(old);
   del_curterm(mine);
   return !caps.cup.empty();
@@ -309,6 +314,9 @@ bool TerminalStart() {
   // Kept as plain bytes for the signal handlers.
   Term.enterLen = CopySeq(Term.enterSeq, sizeof Term.enterSeq, Term.caps.enter);
   Term.leaveLen = CopySeq(Term.leaveSeq, sizeof Term.leaveSeq, Term.caps.leave);
+  // Below the picture: the last row (terminals clamp the row), then a line end.
+  Term.belowLen = CopySeq(Term.belowSeq, sizeof Term.belowSeq,
+                          Term.caps.sgr0 + Param(Term.caps.cup, 998, 0) + "\r\n");
   if (Term.pipe[0] < 0 && pipe2(Term.pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     Term.pipe[0] = Term.pipe[1] = -1;
   }
@@ -366,6 +374,13 @@ void TerminalDraw() {
 }
 
 void TerminalRestore() {
+  if (TermRaw) WriteAll(1, Term.belowSeq, Term.belowLen);
+  LeaveRaw();
+  TermActive = 0;
+}
+
+void TerminalFinish() {
+  TerminalDraw();
   LeaveRaw();
   TermActive = 0;
 }

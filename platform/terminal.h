@@ -22,8 +22,13 @@ void TerminalDraw();        // sends what changed (VideoFlush calls it)
 void TerminalInvalidate();  // the next draw repaints everything
 
 // Puts the terminal back as it was found. Async-signal-safe and idempotent:
-// the fatal-error path and the signal handlers call it.
+// the fatal-error path and the signal handlers call it. What the program
+// drew stays on the screen, as on the PC; the cursor is left at the start of
+// a fresh line below it, so that a message written next stands on its own.
 void TerminalRestore();
+// The normal end: draws the last picture, then puts the terminal back with
+// the cursor where the program left it (the shell's prompt comes there).
+void TerminalFinish();
 // Hands the terminal over (running the DOS shell) and takes it back.
 void TerminalSuspend();
 void TerminalResume();

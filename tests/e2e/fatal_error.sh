@@ -44,8 +44,8 @@ for _ in $(seq 50); do [ -s "$work/stty.after" ] && break; sleep 0.1; done
 [ "$(cat "$work/rc" 2>/dev/null)" = 203 ] || fail "terminal run: exit code $(cat "$work/rc" 2>/dev/null)"
 cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal settings not restored"
 sleep 0.2
-tm capture-pane -pJ | grep -qE "^Programma beëindigd\. \[[0-9]+:[0-9]+\] $heap\$" ||
-  fail "message not repeated after the restore"
+tm capture-pane -pJ | grep -qE "^Programma beëindigd\. \[[0-9]+:[0-9]+\] $heap *\$" ||
+  { tm capture-pane -pJ >&2; fail "message not repeated after the restore"; }
 
 # A page fault and a stack overflow in a terminal: the terminal comes back
 # and the message is on it.
@@ -58,7 +58,7 @@ for kind in segv stack; do
   for _ in $(seq 50); do [ -s "$work/stty.after" ] && break; sleep 0.1; done
   [ "$(cat "$work/rc" 2>/dev/null)" = 204 ] || fail "terminal $kind: exit code $(cat "$work/rc" 2>/dev/null)"
   cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal settings not restored after $kind"
-  tm capture-pane -pJ | grep -qE '^Programma beëindigd\. \[[0-9]+:[0-9]+\] Ongeldige pointer operatie\.$' ||
-    fail "$kind message not on the restored terminal"
+  tm capture-pane -pJ | grep -qE '^Programma beëindigd\. \[[0-9]+:[0-9]+\] Ongeldige pointer operatie\. *$' ||
+    { tm capture-pane -pJ | cat -A | grep -v "^ *\$\$" >&2; fail "$kind message not on the restored terminal"; }
 done
 echo "ok"

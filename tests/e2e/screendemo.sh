@@ -8,7 +8,7 @@ source "$2/tests/e2e/lib/tmux.bash"
 tmux_start demo
 
 [ -x "$prog" ] || fail "no program $prog"
-tm new-session -d -x 80 -y 25 "$(printf '%q; echo $? > %q' "$prog" "$work/rc")" ||
+tm new-session -d -x 80 -y 25 "$(printf '%q; echo $? > %q; sleep 60' "$prog" "$work/rc")" ||
   fail "tmux did not start"
 wait_for "Esc stopt"
 
@@ -45,6 +45,8 @@ for _ in $(seq 50); do
 done
 [ -s "$work/rc" ] || fail "did not end on Esc"
 [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
+# The last picture stays on the terminal after the end, as on the PC.
+tm capture-pane -p | grep -qF "teken 1B  code 00  scan 01" || fail "the screen did not stay after the end"
 
 # Without a terminal: keys from standard input, the last screen on stdout.
 out="$(printf 'ab\033' | "$prog" 2>&1)" || fail "run without a terminal failed"

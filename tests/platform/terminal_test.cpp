@@ -141,8 +141,9 @@ TEST(Renderer, RealTerminalDescription) {
   RenderCaps caps;
   ASSERT_TRUE(LoadRenderCaps(caps, "xterm-256color"));
   EXPECT_EQ(caps.colors, 256);
-  EXPECT_EQ(caps.enter.rfind("\x1b[?1049h", 0), 0u);
-  EXPECT_NE(caps.leave.find("\x1b[?1049l"), std::string::npos);
+  EXPECT_EQ(caps.enter, "\x1b[?1h\x1b=");  // keypad transmit, no alternate screen
+  EXPECT_NE(caps.leave.find("\x1b[?1l\x1b>"), std::string::npos);
+  EXPECT_EQ(caps.leave.find("\x1b[?1049l"), std::string::npos);
   Grid shown, want;
   want.Put(0, 0, 0xC9, 0x1E);  // yellow on blue, double corner
   want.Put(1, 0, 0x16, 0x1E);
@@ -227,8 +228,9 @@ PtyRun RunOnPty(int rows, int cols, const std::function<int()>& body) {
   return run;
 }
 
-constexpr const char* EnterAlt = "\x1b[?1049h";
-constexpr const char* LeaveAlt = "\x1b[?1049l";
+// Entering and leaving the program's terminal mode (keypad transmit on, off).
+constexpr const char* EnterAlt = "\x1b[?1h\x1b=";
+constexpr const char* LeaveAlt = "\x1b[?1l\x1b>";
 
 int Count(const std::string& s, const std::string& what) {
   int n = 0;

@@ -78,7 +78,7 @@ void MainBlock() {
   }
   VideoFlush();
   bool onTerminal = TerminalActive();
-  TerminalRestore();
+  TerminalFinish();
   if (!onTerminal) std::fputs(ScreenDumpText().c_str(), stdout);
 }
 
