@@ -16,6 +16,7 @@
 
 #include "platform/doserror.h"
 #include "platform/drives.h"
+#include "platform/hosttext.h"
 
 namespace fc {
 
@@ -487,8 +488,7 @@ std::string FcbForm(const std::string& s) {
         for (size_t k = i; k < width; ++k) out[at + k] = '?';
         return;
       }
-      char c = part[i];
-      out[at + i] = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+      out[at + i] = DosFold(part[i]);
     }
   };
   fill(base, 0, 8);
@@ -520,9 +520,10 @@ uint8_t DosFindFirst(const std::string& dosPattern, uint8_t attr, DosSearchRec& 
   std::set<std::string> seen;
   for (const std::string& host : names) {
     bool dots = host == "." || host == "..";
-    if (dots ? hostDir == root : !ValidDosName(host)) continue;
     DosDirEntry de;
-    de.name = host;
+    if (dots ? hostDir == root : !HostNameToCp437(host, de.name) || !ValidDosName(de.name))
+      continue;
+    if (dots) de.name = host;
     for (char& c : de.name)
       if (c >= 'a' && c <= 'z') c = char(c - 32);
     if (!DosWildMatch(pattern, de.name)) continue;

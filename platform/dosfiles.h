@@ -49,12 +49,13 @@ uint8_t DosRmDir(const std::string& dosPath);
 // Whether any handle (of any process) holds the file open.
 bool DosFileHeld(const std::string& dosPath);
 
-// Find-first / find-next with DOS wildcards; only valid 8.3 names are seen.
+// Find-first / find-next with DOS wildcards; only host names that decode to
+// valid 8.3 names in code page 437 are seen.
 struct DosDirEntry {
   uint8_t attr = 0;
   uint32_t time = 0;  // packed DOS date and time
   uint32_t size = 0;
-  std::string name;   // upper case, as DOS gives it
+  std::string name;   // code page 437, ASCII letters upper case
 };
 struct DosSearchRec {
   DosDirEntry found;                 // the entry just found
@@ -63,7 +64,8 @@ struct DosSearchRec {
 };
 uint8_t DosFindFirst(const std::string& dosPattern, uint8_t attr, DosSearchRec& sr);
 uint8_t DosFindNext(DosSearchRec& sr);
-// Whether name matches the pattern by DOS rules (name and extension apart).
+// Whether name matches the pattern by DOS rules (name and extension apart,
+// letters compared as DosFold folds them).
 bool DosWildMatch(const std::string& pattern, const std::string& name);
 
 // Free and total bytes of a drive (0 = current, 1 = A:).

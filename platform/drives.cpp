@@ -9,7 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/doserror.h"
+#include "platform/hosttext.h"
 
 namespace fc {
 
@@ -25,9 +27,24 @@ std::string UpperAscii(std::string s) {
 bool SameNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (UpAscii(a[i]) != UpAscii(b[i])) return false;
+    if (DosFold(a[i]) != DosFold(b[i])) return false;
   return true;
 }
+
+// The fold table: a Latin-1 small letter whose capital (32 below it) the
+// code page holds too folds to that capital; the rest of 80h..FFh stays.
+struct FoldTable {
+  unsigned char up[256];
+  FoldTable() {
+    for (int c = 0; c < 256; ++c) up[c] = static_cast<unsigned char>(UpAscii(char(c)));
+    for (int c = 0x80; c < 256; ++c) {
+      char32_t u = Cp437Unicode[c];
+      if (u < 0xE0 || u > 0xFE || u == 0xF7) continue;  // F7 is the division sign
+      int cap = Cp437FromUnicode(u - 0x20);
+      if (cap >= 0x80) up[c] = static_cast<unsigned char>(cap);
+    }
+  }
+};
 
 std::string Join(const std::string& dir, const std::string& name) {
   if (dir.empty() || dir.back() == '/') return dir + name;
@@ -68,25 +85,38 @@ bool IsDir(const std::string& p) {
   return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Finds name in host directory dir whatever its case; "" when absent.
+// Finds DOS name (code page 437) in host directory dir whatever its case:
+// the name as given, then in small letters, then the first host name (in
+// byte order) that decodes to it. "" when absent.
 std::string FindNoCase(const std::string& dir, const std::string& name) {
+  // The stand-in for undecodable host text names nothing.
+  if (name.find(NoCp437Char) != std::string::npos) return "";
+  const std::string asGiven = Cp437ToHostName(name);
   struct stat st;
-  if (lstat(Join(dir, name).c_str(), &st) == 0) return name;
-  std::string lower = name;
+  if (lstat(Join(dir, asGiven).c_str(), &st) == 0) return asGiven;
+  std::string lower = asGiven;
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = char(c + 32);
   if (lstat(Join(dir, lower).c_str(), &st) == 0) return lower;
   DIR* d = opendir(dir.c_str());
   if (!d) return "";
-  std::string found;
+  std::string found, dos;
   while (dirent* e = readdir(d)) {
-    if (SameNoCase(e->d_name, name)) {
+    if (HostNameToCp437(e->d_name, dos) && SameNoCase(dos, name) &&
+        (found.empty() || e->d_name < found))
       found = e->d_name;
-      break;
-    }
   }
   closedir(d);
   return found;
+}
+
+// The DOS form of a path below a drive root: "\\" separators, ASCII
+// letters upper case.
+std::string DosRelative(std::string rel) {
+  if (!rel.empty() && rel[0] == '/') rel.erase(0, 1);
+  for (char& c : rel)
+    if (c == '/') c = '\\';
+  return UpperAscii(rel);
 }
 
 // Calls fn for each entry of a ";"-separated setting.
@@ -200,12 +230,16 @@ uint8_t DosGetCurDir(int drive, std::string& dir) {
   int d = drive == 0 ? Drives.current : drive - 1;
   if (!DriveMapped(d)) return dosInvalidDrive;
   const DriveEntry& e = Drives.drives[d];
-  std::string rel = e.cwd.substr(e.root.size());
-  if (!rel.empty() && rel[0] == '/') rel.erase(0, 1);
-  for (char& c : rel)
-    if (c == '/') c = '\\';
-  dir = std::string(1, char('A' + d)) + ":\\" + UpperAscii(rel);
+  // A directory whose host name does not decode shows NoCp437Char, which
+  // no DOS path can name.
+  dir = std::string(1, char('A' + d)) + ":\\" +
+        DosRelative(Utf8ToCp437(e.cwd.substr(e.root.size())));
   return 0;
+}
+
+char DosFold(char c) {
+  static const FoldTable table;
+  return static_cast<char>(table.up[static_cast<unsigned char>(c)]);
 }
 
 bool ValidDosName(const std::string& name) {
@@ -218,7 +252,7 @@ bool ValidDosName(const std::string& name) {
   for (const std::string* part : {&base, &ext})
     for (char c : *part) {
       unsigned char u = static_cast<unsigned char>(c);
-      if (!(isalnum(u) && u < 0x80) && !strchr(extra, c)) return false;
+      if (u >= 0x80 ? c == NoCp437Char : !isalnum(u) && !strchr(extra, c)) return false;
     }
   return true;
 }
@@ -278,7 +312,7 @@ uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive) {
     if (!found.empty()) {
       base = Join(base, found);
     } else if (last && ValidDosName(c)) {
-      base = Join(base, UpperAscii(c));
+      base = Join(base, Cp437ToHostName(UpperAscii(c)));
     } else if (last) {
       return dosFileNotFound;
     } else {
@@ -331,11 +365,9 @@ bool HostToDos(const std::string& hostIn, std::string& dosPath) {
       best = k;
   }
   if (best < 0) return false;
-  std::string rel = host.substr(Drives.drives[best].root.size());
-  if (!rel.empty() && rel[0] == '/') rel.erase(0, 1);
-  for (char& c : rel)
-    if (c == '/') c = '\\';
-  dosPath = std::string(1, char('A' + best)) + ":\\" + UpperAscii(rel);
+  std::string rel = host.substr(Drives.drives[best].root.size()), dos;
+  if (!HostNameToCp437(rel, dos)) return false;
+  dosPath = std::string(1, char('A' + best)) + ":\\" + DosRelative(rel);
   return true;
 }
 

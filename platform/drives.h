@@ -38,20 +38,30 @@ uint8_t DosGetCurDir(int drive, std::string& dir);
 // Changes the current directory of the drive the path names (not the current drive).
 uint8_t DosChDir(const std::string& dosPath);
 
-// Whether name (no path) is a valid 8.3 DOS name; "." and ".." are not.
+// Whether name (no path, code page 437) is a valid 8.3 DOS name; "." and
+// ".." are not. Codes 80h and above are allowed, except NoCp437Char.
 bool ValidDosName(const std::string& name);
+// A code page 437 character as DOS names compare it: ASCII letters upper
+// case, and the accented letters whose capital the code page also holds
+// (the eight pairs such as "\x82"/"\x90") folded to that capital.
+char DosFold(char c);
 // Device named by the last component ("NUL", "CON", FC_DEVICES entries), or "".
 std::string DeviceHostPath(const std::string& dosPath);
 
-// DOS path to host path. Existing components are found whatever their case;
-// the last one may be missing (it is then appended upper-cased). Paths over
+// DOS path (code page 437) to host path (UTF-8). Existing components are
+// found whatever their case, among host names that decode to code page 437;
+// the last one may be missing (it is then appended with its ASCII letters
+// upper-cased, in UTF-8). Paths over
 // 80 characters give 3, an unmapped drive 15, a missing directory 3.
 // drive receives the drive number (0 = A:) when not null.
 uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive = nullptr);
 // Host directory for the directory part of a search pattern; pattern gets the name part.
 uint8_t DosSplitPattern(const std::string& dosPath, std::string& hostDir, std::string& pattern,
                         int* drive = nullptr);
-// Host path to a DOS path through the drive table (the deepest root that holds it).
+// Host path to a DOS path through the drive table (the deepest root that
+// holds it), ASCII letters upper-cased. dosPath stays host text (UTF-8):
+// Utf8ToCp437 gives the programs' form. False when no drive holds the path
+// or a component does not decode to code page 437 (no DOS name reaches it).
 bool HostToDos(const std::string& host, std::string& dosPath);
 
 }  // namespace fc

@@ -1,5 +1,7 @@
 #include "platform/hosttext.h"
 
+#include <utility>
+
 #include "platform/cp437.h"
 
 namespace fc {
@@ -43,6 +45,32 @@ std::string Utf8ToCp437(const std::string& utf8) {
   for (size_t i = 0; i < utf8.size();) {
     int code = Cp437Code(NextUtf8(utf8, i));
     out.push_back(code < 0 ? NoCp437Char : static_cast<char>(code));
+  }
+  return out;
+}
+
+bool HostNameToCp437(const std::string& host, std::string& dos) {
+  std::string out;
+  out.reserve(host.size());
+  for (size_t i = 0; i < host.size();) {
+    long ch = NextUtf8(host, i);
+    int code = Cp437Code(ch);
+    // "\x7F" written as U+2302 would come back as a plain byte, so only
+    // codes 80h and above may come from characters beyond ASCII.
+    if (code < 0 || (ch >= 0x80 && code < 0x80) || code == static_cast<unsigned char>(NoCp437Char))
+      return false;
+    out.push_back(static_cast<char>(code));
+  }
+  dos = std::move(out);
+  return true;
+}
+
+std::string Cp437ToHostName(const std::string& dos) {
+  std::string out;
+  out.reserve(dos.size() * 2);
+  for (unsigned char c : dos) {
+    if (c < 0x80) out.push_back(static_cast<char>(c));
+    else AppendUtf8(out, Cp437Unicode[c]);
   }
   return out;
 }

@@ -21,4 +21,12 @@ int Cp437Code(long ch);
 // A host text in code page 437; characters it lacks become NoCp437Char.
 std::string Utf8ToCp437(const std::string& utf8);
 
+// A host file name in code page 437, for DOS names. Unlike Utf8ToCp437 it
+// fails (false) on a byte that starts no UTF-8 character, on a character the
+// code page lacks or has only below 80h (U+2302, the glyph of DEL), and on
+// NoCp437Char itself: no such name can be reached by a DOS name.
+bool HostNameToCp437(const std::string& host, std::string& dos);
+// The host form of a DOS name: codes below 80h stay, the others become UTF-8.
+std::string Cp437ToHostName(const std::string& dos);
+
 }  // namespace fc

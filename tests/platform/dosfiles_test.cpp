@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <dirent.h>
+
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -271,6 +273,59 @@ TEST_F(DosFilesTest, FindUsesDosWildcardsAndHidesLongNames) {
   struct stat st;
   stat(tmp.File("klant2.dbf").c_str(), &st);
   EXPECT_EQ(sr.found.time, DosTimeFromHost(st.st_mtime));
+}
+
+// The host names in a directory, as bytes, sorted.
+std::string HostNames(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = opendir(dir.c_str());
+  while (dirent* e = d ? readdir(d) : nullptr)
+    if (e->d_name[0] != '.') names.push_back(e->d_name);
+  if (d) closedir(d);
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& n : names) out += n + " ";
+  return out;
+}
+
+// Names with code page 437 letters are created in UTF-8, listed in code
+// page 437, and reached again whatever the case of their letters.
+TEST_F(DosFilesTest, CodePageNamesAreUtf8OnTheHost) {
+  uint16_t h;
+  ASSERT_EQ(DosCreate("D:\\caf\x82.dbf", h), 0);
+  uint32_t done = 0;
+  ASSERT_EQ(DosWrite(h, 0, "abc", 3, done), 0);
+  ASSERT_EQ(DosClose(h), 0);
+  ASSERT_EQ(DosMkDir("D:\\\x8ELTER"), 0);
+  ASSERT_EQ(DosRename("D:\\OTHER.DBF", "D:\\\x8ELTER\\\x94L.DBF"), 0);
+  EXPECT_EQ(HostNames(tmp.path), "CAF\xC3\xA9.DBF data.dbf \xC3\x84LTER ");
+  EXPECT_EQ(HostNames(tmp.File("\xC3\x84LTER")), "\xC3\xB6L.DBF ");
+
+  // Hosts names that no DOS name reaches are not listed either.
+  for (const char* name : {"bad\xFF.dbf", "e\xE2\x82\xAC.dbf", "n\xC2\xBF.dbf", "\xE2\x8C\x82.dbf",
+                           "cafe\xCC\x81.dbf", "lange-caf\xC3\xA9.dbf"})
+    std::ofstream(tmp.File(name)) << "";
+  auto list = [](const std::string& pat) {
+    std::string out;
+    DosSearchRec sr;
+    for (uint8_t rc = DosFindFirst(pat, faDirectory, sr); rc == 0; rc = DosFindNext(sr))
+      out += sr.found.name + " ";
+    return out;
+  };
+  EXPECT_EQ(list("D:\\*.*"), "CAF\x82.DBF DATA.DBF \x8ELTER ");
+  EXPECT_EQ(list("D:\\CAF\x90.*"), "CAF\x82.DBF ");  // capital E acute matches too
+  EXPECT_EQ(list("D:\\\x84*"), "\x8ELTER ");
+  EXPECT_EQ(list("D:\\\x8ELTER\\*.DBF"), "\x94L.DBF ");
+  EXPECT_EQ(list("D:\\CAFE.*"), "");
+
+  ASSERT_EQ(DosOpen("D:\\CAF\x90.DBF", dosRead | dosDenyNone, h), 0);
+  uint32_t size = 0;
+  EXPECT_EQ(DosFileSize(h, size), 0);
+  EXPECT_EQ(size, 3u);
+  EXPECT_EQ(DosClose(h), 0);
+  EXPECT_EQ(DosErase("D:\\\x84lter\\\x99L.DBF"), 0);
+  EXPECT_EQ(HostNames(tmp.File("\xC3\x84LTER")), "");
+  EXPECT_EQ(DosErase("D:\\BAD\xA8.DBF"), dosFileNotFound);
 }
 
 TEST(DosWildcards, MatchNameAndExtensionApart) {

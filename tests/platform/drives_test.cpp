@@ -7,7 +7,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "platform/dosfiles.h"
 #include "platform/doserror.h"
+#include "platform/hosttext.h"
+#include "platform/process.h"
 #include "tests/common/tempdir.h"
 
 namespace fc {
@@ -136,6 +139,118 @@ TEST_F(DrivesTest, HostPathsTurnIntoTheDeepestDrive) {
   EXPECT_EQ(dos, "C:\\ETC\\PASSWD");
 }
 
+// Host names in UTF-8 as the programs name them in code page 437.
+struct HostNamesTest : ::testing::Test {
+  test::TempDir tmp;
+  void SetUp() override {
+    for (const char* name : {"caf\xC3\xA9.dbf", "\xC3\x84RGER.TXT", "na\xC3\xAFve.dbf",
+                             "bad\xFF.dbf", "e\xE2\x82\xAC.txt", "n\xC2\xBF.txt",
+                             "cafe\xCC\x81.dbt"})
+      Touch(tmp.File(name));
+    mkdir(tmp.File("Cr\xC3\xA8me").c_str(), 0777);
+    Touch(tmp.File("Cr\xC3\xA8me/l\xC3\xA9on.dbf"));
+    InitDrives("D=" + tmp.path, tmp.path);
+  }
+};
+
+TEST_F(HostNamesTest, ExistingHostNamesAreFoundByTheirCodePageName) {
+  struct Case {
+    std::string dos;
+    uint8_t rc;
+    std::string host;  // relative to the temp dir; a new name where none matches
+  } cases[] = {
+      {"D:\\CAF\x82.DBF", 0, "/caf\xC3\xA9.dbf"},
+      {"d:\\caf\x82.dbf", 0, "/caf\xC3\xA9.dbf"},
+      {"D:\\CAF\x90.DBF", 0, "/caf\xC3\xA9.dbf"},     // capital E acute folds
+      {"D:\\\x84rger.txt", 0, "/\xC3\x84RGER.TXT"},  // small a umlaut finds the capital
+      {"D:\\NA\x8BVE.DBF", 0, "/na\xC3\xAFve.dbf"},
+      {"D:\\NAIVE.DBF", 0, "/NAIVE.DBF"},              // no fold to the plain letter
+      {"D:\\CR\x8AME\\L\x82ON.DBF", 0, "/Cr\xC3\xA8me/l\xC3\xA9on.dbf"},
+      {"D:\\CR\x8AME\\NIEUW.DBF", 0, "/Cr\xC3\xA8me/NIEUW.DBF"},
+      {"D:\\CREME\\NIEUW.DBF", dosPathNotFound, ""},
+      // Host names that do not decode stay unreachable: the raw byte FFh is no
+      // UTF-8, so "BAD\xFF" names a new file, its no-break space in UTF-8.
+      {"D:\\BAD\xFF.DBF", 0, "/BAD\xC2\xA0.DBF"},
+      {"D:\\BAD\xA8.DBF", dosFileNotFound, ""},
+      {"D:\\E\xA8.TXT", dosFileNotFound, ""},
+      {"D:\\N\xA8.TXT", dosFileNotFound, ""},          // not even a real inverted "?"
+      {"D:\\\xA8\\X.DBF", dosPathNotFound, ""},
+      {"D:\\CAFE.DBT", 0, "/CAFE.DBT"},                // a combining accent is no code
+  };
+  for (const Case& c : cases) {
+    std::string host;
+    EXPECT_EQ(DosToHost(c.dos, host), c.rc) << c.dos;
+    if (c.rc == 0) {
+      EXPECT_EQ(host, tmp.path + c.host) << c.dos;
+    }
+  }
+}
+
+TEST_F(HostNamesTest, HostPathsAndDirectoriesComeBackAsDosNames) {
+  std::string dos = "unchanged";
+  ASSERT_TRUE(HostToDos(tmp.path + "/Cr\xC3\xA8me/l\xC3\xA9on.dbf", dos));
+  EXPECT_EQ(Utf8ToCp437(dos), "D:\\CR\x8AME\\L\x82ON.DBF");
+  std::string host;
+  ASSERT_EQ(DosToHost(Utf8ToCp437(dos), host), 0);
+  EXPECT_EQ(host, tmp.path + "/Cr\xC3\xA8me/l\xC3\xA9on.dbf");
+  for (const char* name : {"/bad\xFF.dbf", "/e\xE2\x82\xAC.txt", "/cafe\xCC\x81.dbt",
+                           "/bad\xFF.dbf/x", "/n\xC2\xBF.txt"}) {
+    dos = "unchanged";
+    EXPECT_FALSE(HostToDos(tmp.path + name, dos)) << name;
+    EXPECT_EQ(dos, "unchanged");
+  }
+  std::string dir;
+  ASSERT_EQ(DosChDir("D:\\CR\x8AME"), 0);
+  ASSERT_EQ(DosGetCurDir(0, dir), 0);
+  EXPECT_EQ(dir, "D:\\CR\x8AME");
+  ASSERT_EQ(DosToHost("L\x82ON.DBF", host), 0);
+  EXPECT_EQ(host, tmp.path + "/Cr\xC3\xA8me/l\xC3\xA9on.dbf");
+  // A current directory no DOS name reaches shows the stand-in.
+  mkdir(tmp.File("x\xFF").c_str(), 0777);
+  InitDrives("D=" + tmp.path, tmp.path + "/x\xFF");
+  ASSERT_EQ(DosGetCurDir(0, dir), 0);
+  EXPECT_EQ(dir, "D:\\X\xA8");
+  EXPECT_EQ(DosChDir(dir), dosPathNotFound);
+}
+
+// A parameter that names a host file in UTF-8 reaches that file.
+TEST_F(HostNamesTest, ParameterGivenAsHostPathReachesTheFile) {
+  InitDrives("", tmp.path);  // C: is the host root
+  std::ofstream(tmp.File("caf\xC3\xA9.dbf")) << "caf\xC3\xA9 data";
+  std::ofstream(tmp.File("bad\xC2\xBF.dbf")) << "another file";
+  std::vector<std::string> args = {"prog", tmp.path + "/Caf\xC3\xA9.DBF",
+                                   tmp.path + "/bad\xFF.dbf"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ResetProcess();
+  std::string first, second;
+  int rc = RunProgram(static_cast<int>(argv.size()), argv.data(), [&] {
+    first = ParamStr(1, nullptr);
+    second = ParamStr(2, nullptr);
+  });
+  ResetProcess();
+  EXPECT_EQ(rc, 0);
+  std::string dosDir = "C:" + tmp.path;
+  for (char& c : dosDir) c = c == '/' ? '\\' : char(toupper(static_cast<unsigned char>(c)));
+  ASSERT_LE(dosDir.size() + 12, size_t(maxDosPath));
+  EXPECT_EQ(first, dosDir + "\\CAF\x82.DBF");
+  std::string host;
+  ASSERT_EQ(DosToHost(first, host), 0);
+  EXPECT_EQ(host, tmp.path + "/caf\xC3\xA9.dbf");
+  uint16_t h = 0;
+  ASSERT_EQ(DosOpen(first, dosRead | dosDenyNone, h), 0);
+  char buf[16] = {};
+  uint32_t done = 0;
+  EXPECT_EQ(DosRead(h, 0, buf, sizeof buf, done), 0);
+  EXPECT_EQ(std::string(buf, done), "caf\xC3\xA9 data");
+  DosClose(h);
+  // The undecodable byte comes as the stand-in, which must not open the
+  // file whose name really holds an inverted question mark.
+  EXPECT_EQ(second, Utf8ToCp437(args[2]));
+  EXPECT_EQ(DosOpen(second, dosRead | dosDenyNone, h), dosFileNotFound);
+  ResetDosFiles();
+}
+
 TEST_F(DrivesTest, RemoteFlagComesFromTheTable) {
   EXPECT_TRUE(DriveNumberIsRemote(5));
   EXPECT_FALSE(DriveNumberIsRemote(4));  // unmapped
@@ -150,7 +265,8 @@ TEST(Drives, ValidDosNames) {
                {"A.ABCD", false},      {"A.B.C", false},      {".", false},
                {"..", false},          {".profile", false},   {"A.", false},
                {"A B.TXT", false},     {"A+B.TXT", false},    {"CMakeLists.txt", false},
-               {"\x82T.TXT", false},   {"", false}};
+               {"CAF\x82.DBF", true},  {"\xE1\xFF.\x90", true}, {"N\xA8.TXT", false},
+               {"", false}};
   for (const Case& c : cases) EXPECT_EQ(ValidDosName(c.name), c.valid) << c.name;
 }
 
