@@ -66,7 +66,8 @@ void SlowLine(BufFile& b, std::string& line) {
 
 bool BufOpen(BufFile& b, const std::string& name, uint16_t bufferSize) {
   b = BufFile{};
-  if (!OpenReadOnly(b.file, CutTo(name, PathMax), 1)) return false;
+  // A name too long is refused by the file layer, never cut to another file's.
+  if (!OpenReadOnly(b.file, name, 1)) return false;
   if (MaxAvail() < bufferSize) {
     CloseFile(b.file);
     return false;

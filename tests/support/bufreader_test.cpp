@@ -156,6 +156,16 @@ TEST_F(BufReaderTest, OpenFailsCleanly) {
   EXPECT_FALSE(BufOpen(b, missing, 8192));
   EXPECT_TRUE(b.buffer.empty());
   EXPECT_EQ(DosOpenHandles(), handles);
+
+  // A name longer than a path may be is refused, not cut to the name of the
+  // file its first 80 characters name.
+  std::string dir = DirPart(Fixture("x"));
+  std::string name80 = Fixture("other file", std::string(80 - dir.size(), 'L'));
+  ASSERT_EQ(name80.size(), 80u);
+  ASSERT_TRUE(BufOpen(b, name80, 8192));
+  BufClose(b);
+  EXPECT_FALSE(BufOpen(b, name80 + "ONGER", 8192));
+  EXPECT_EQ(DosOpenHandles(), handles);
   ShowErrors = true;
 
   HeapBudget = 4095;
