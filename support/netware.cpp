@@ -62,12 +62,14 @@ std::string TempDirFrom(const char* setting) {
   if (!setting || !*setting) return "";
   std::string dir = setting;
   if (dir[0] == '/' && !HostToDos(dir, dir)) return "";
-  dir = CutTo(dir, PathMax);
+  dir = SetBackslash(dir, true);
+  // Too long to hold a name is no directory for it (cut, it would be another).
+  if (dir.size() + 12 > PathMax) return "";
   bool saved = ShowErrors;
   ShowErrors = false;
   bool exists = DirExists(dir);
   ShowErrors = saved;
-  return exists ? SetBackslash(dir, true) : "";
+  return exists ? dir : "";
 }
 
 }  // namespace
@@ -103,8 +105,9 @@ std::string NetUserName(uint8_t connection) {
 }
 
 uint8_t NetEffectiveRights(const std::string& path) {
+  // A path too long has no rights: cut, it could name another directory.
   uint8_t rights = 0;
-  if (NetSvcRights(CutTo(path, PathMax), rights) != 0) return 0;
+  if (path.size() > PathMax || NetSvcRights(path, rights) != 0) return 0;
   return rights;
 }
 

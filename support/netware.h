@@ -29,7 +29,7 @@ std::string NetConnectionInfo(uint8_t connection, int kind);
 // Login name of a connection: cut to 15; a directory-services name
 // ("CN=jan.verkoop") loses its prefix and context and is upper-cased ("JAN").
 std::string NetUserName(uint8_t connection);
-// Effective rights byte of a directory (path cut to 80); 0 on failure.
+// Effective rights byte of a directory; 0 on failure and for a path over 80.
 uint8_t NetEffectiveRights(const std::string& path);
 // Directory handle of a drive; status bits 0 and 1 mark a network drive.
 uint8_t NetDirHandle(char driveLetter, uint8_t& status);

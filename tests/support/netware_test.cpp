@@ -174,8 +174,10 @@ TEST_F(NetWareTest, DriveAnswersAndFallbacks) {
   EXPECT_FALSE(DriveIsRemote('1'));
   EXPECT_EQ(NetEffectiveRights("SYS:APPS\\FC"), netRightRead | netRightModify);
   EXPECT_EQ(NetEffectiveRights("SYS:OTHER"), 0);
-  EXPECT_EQ(NetEffectiveRights(std::string(90, 'A')), 0);
-  EXPECT_EQ(NetScripted.lastRightsPath, std::string(80, 'A'));  // the path is cut to 80
+  // A path over 80 is refused, not cut to another that has rights.
+  NetScripted.rights[std::string(80, 'A')] = netRightModify;
+  EXPECT_EQ(NetEffectiveRights(std::string(80, 'A')), netRightModify);
+  EXPECT_EQ(NetEffectiveRights(std::string(81, 'A')), 0);
   NetSetPreferredConnection(4);
   NetSetPreferredConnection(0);
   EXPECT_EQ(NetScripted.preferredLog, (std::vector<uint8_t>{4, 0}));
@@ -247,11 +249,21 @@ TEST_F(NetWareTest, TempFileNameDirectories) {
   std::string a = Dir("a"), b = Dir("b");
   struct Case { const char* what; const char* tmpValue; const char* tempValue; std::string dir; };
   std::string dosA = Dos(a), dosB = Dos(b);
+  // A directory whose names just fit in a path, and one too long for them
+  // whose first 80 characters name another directory.
+  const size_t base = Dos(tmp.path).size() + 1;
+  std::string fits = Dir(std::string(67 - base, 'F'));  // 68 with its backslash
+  std::string oneOver = Dir(std::string(68 - base, 'G'));
+  std::string tooLong = Dir(std::string(81 - base, 'L'));
+  Dir(std::string(80 - base, 'L'));
   for (const Case& c : {Case{"TMP as a host path", a.c_str(), dosB.c_str(), a},
                         Case{"TMP as a DOS path", dosA.c_str(), nullptr, a},
                         Case{"TMP missing: TEMP", "/no/such/dir", dosB.c_str(), b},
                         Case{"TEMP alone", nullptr, dosB.c_str(), b},
-                        Case{"neither: current directory", nullptr, nullptr, tmp.path}}) {
+                        Case{"neither: current directory", nullptr, nullptr, tmp.path},
+                        Case{"TMP just long enough", fits.c_str(), dosB.c_str(), fits},
+                        Case{"TMP one too long: TEMP", oneOver.c_str(), dosB.c_str(), b},
+                        Case{"TMP cut would be another: TEMP", tooLong.c_str(), dosB.c_str(), b}}) {
     if (c.tmpValue) setenv("TMP", c.tmpValue, 1); else unsetenv("TMP");
     if (c.tempValue) setenv("TEMP", c.tempValue, 1); else unsetenv("TEMP");
     std::string name = TempFileName();
