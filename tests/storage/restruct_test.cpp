@@ -474,6 +474,22 @@ TEST_F(RestructTest, RenameIntoADeletedFieldsNameKeepsItsOwnTexts) {
             "");
 }
 
+// Renamed in place first, widened after: the backup is made of the renamed
+// table, and the transfer finds the field under its new name.
+TEST_F(RestructTest, FieldRenamedThenWidenedKeepsItsTexts) {
+  ASSERT_TRUE(OpenKlant());
+  FieldDesc renamed = Desc("KLANTNAAM", 'C', 10);
+  ASSERT_TRUE(DbfChangeField(table, 1, renamed, backupMade));
+  EXPECT_FALSE(backupMade);
+  FieldDesc wider = Desc("KLANTNAAM", 'C', 25);
+  ASSERT_TRUE(DbfChangeField(table, 1, wider, backupMade));
+  EXPECT_TRUE(backupMade);
+  ASSERT_TRUE(Transfer(/*keepDeleted=*/false, 64));
+  CrossTable want = Expect(kFields, kCards, false);
+  want.fields[0] = {"KLANTNAAM", 'C', 25};
+  EXPECT_EQ(CrossReadKlant(want), "");
+}
+
 TEST_F(RestructTest, MemoTypeChangesNeverReadTextAsBlockNumbers) {
   std::vector<Card> cards = {{false, "12", "1.00", "", "T", "memo een"},
                              {false, "Tekst", "2.00", "", "F", "memo twee"}};
