@@ -331,6 +331,31 @@ TEST_F(RestructTest, OutOfRangeFieldNumbersAndTheFieldAfter125AreRefused) {
 
 // ---- Changes of tables with cards ----
 
+// 125 fields fill the header to one byte beyond what an open reads at once:
+// a change of such a table with cards still brings every field back.
+TEST_F(RestructTest, TableOf125FieldsWithCardsIsRestructured) {
+  std::vector<RawField> fields;
+  std::string rec = " ";
+  CrossCard card{false, {}};
+  for (int i = 1; i <= DbfMaxFields; ++i) {
+    fields.push_back({"V" + std::to_string(i), 'C', 2});
+    rec += std::to_string(i % 90 + 10);
+    card.values.push_back(std::to_string(i % 90 + 10));
+  }
+  WriteHostFile(dir.Host("T.DBF"), BuildTable(fields, {rec, rec}));
+  ASSERT_TRUE(DbfOpen(table, dir.Dos("T.DBF")));
+  ASSERT_EQ(table.fieldCount, DbfMaxFields);
+  FieldDesc d = Desc("V125", 'C', 4);
+  ASSERT_TRUE(DbfChangeField(table, DbfMaxFields, d, backupMade));
+  EXPECT_TRUE(backupMade);
+  std::vector<uint8_t> buffer(64);
+  ASSERT_TRUE(DbfTransferCards(table, dir.Dos("T.BAK"), true, buffer.data(), 64));
+  DbfClose(table);
+  fields.back().length = 4;
+  EXPECT_EQ(CrossRead(dir.Host("T.DBF"), {fields, 2, {card, card}}), "");
+}
+
+
 TEST_F(RestructTest, RenameOfTheSameSizeKeepsTheCardsInPlace) {
   ASSERT_TRUE(OpenKlant());
   FieldDesc d = Desc("bedrag_eur", 'N', 8, 2);
