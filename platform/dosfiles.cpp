@@ -12,7 +12,6 @@
 #include <dirent.h>
 #include <map>
 #include <memory>
-#include <set>
 
 #include "platform/doserror.h"
 #include "platform/drives.h"
@@ -498,6 +497,20 @@ std::string FcbForm(const std::string& s) {
 
 }  // namespace
 
+namespace {
+
+// Which of the host names that differ in case only a DOS name opens: the
+// one spelt as given, then the one in small letters, then the first.
+int HostRank(const std::string& dosName, const std::string& host) {
+  std::string asGiven = Cp437ToHostName(dosName);
+  if (host == asGiven) return 0;
+  for (char& c : asGiven)
+    if (c >= 'A' && c <= 'Z') c = char(c + 32);
+  return host == asGiven ? 1 : 2;
+}
+
+}  // namespace
+
 bool DosWildMatch(const std::string& pattern, const std::string& name) {
   std::string p = FcbForm(pattern), n = FcbForm(name);
   for (size_t i = 0; i < 11; ++i)
@@ -517,17 +530,27 @@ uint8_t DosFindFirst(const std::string& dosPattern, uint8_t attr, DosSearchRec& 
   while (dirent* e = readdir(dir)) names.push_back(e->d_name);
   closedir(dir);
   std::sort(names.begin(), names.end());
-  std::set<std::string> seen;
+  // Host names that differ in case only give one DOS name; the one listed
+  // is the one that name opens.
+  std::vector<std::pair<std::string, std::string>> found;  // host, DOS name
+  std::map<std::string, std::string> opens;                // DOS name, host
   for (const std::string& host : names) {
     bool dots = host == "." || host == "..";
-    DosDirEntry de;
-    if (dots ? hostDir == root : !HostNameToCp437(host, de.name) || !ValidDosName(de.name))
-      continue;
-    if (dots) de.name = host;
-    for (char& c : de.name)
+    std::string name;
+    if (dots ? hostDir == root : !HostNameToCp437(host, name) || !ValidDosName(name)) continue;
+    if (dots) name = host;
+    for (char& c : name)
       if (c >= 'a' && c <= 'z') c = char(c - 32);
-    if (!DosWildMatch(pattern, de.name)) continue;
-    if (!seen.insert(de.name).second) continue;
+    if (!DosWildMatch(pattern, name)) continue;
+    auto it = opens.find(name);
+    if (it == opens.end()) opens.emplace(name, host);
+    else if (HostRank(name, host) < HostRank(name, it->second)) it->second = host;
+    found.emplace_back(host, name);
+  }
+  for (const auto& [host, name] : found) {
+    if (opens[name] != host) continue;
+    DosDirEntry de;
+    de.name = name;
     struct stat st;
     if (stat((hostDir + "/" + host).c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) {

@@ -87,7 +87,8 @@ bool IsDir(const std::string& p) {
 
 // Finds DOS name (code page 437) in host directory dir whatever its case:
 // the name as given, then in small letters, then the first host name (in
-// byte order) that decodes to it. "" when absent.
+// byte order) that decodes to it, one that differs only in ASCII case
+// before one that needs the accented pairs. "" when absent.
 std::string FindNoCase(const std::string& dir, const std::string& name) {
   // The stand-in for undecodable host text names nothing.
   if (name.find(NoCp437Char) != std::string::npos) return "";
@@ -101,10 +102,14 @@ std::string FindNoCase(const std::string& dir, const std::string& name) {
   DIR* d = opendir(dir.c_str());
   if (!d) return "";
   std::string found, dos;
+  bool foundAscii = false;
   while (dirent* e = readdir(d)) {
-    if (HostNameToCp437(e->d_name, dos) && SameNoCase(dos, name) &&
-        (found.empty() || e->d_name < found))
+    if (!HostNameToCp437(e->d_name, dos) || !SameNoCase(dos, name)) continue;
+    bool ascii = UpperAscii(dos) == UpperAscii(name);
+    if (found.empty() || (ascii && !foundAscii) || (ascii == foundAscii && e->d_name < found)) {
       found = e->d_name;
+      foundAscii = ascii;
+    }
   }
   closedir(d);
   return found;

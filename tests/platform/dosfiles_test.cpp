@@ -328,6 +328,27 @@ TEST_F(DosFilesTest, CodePageNamesAreUtf8OnTheHost) {
   EXPECT_EQ(DosErase("D:\\BAD\xA8.DBF"), dosFileNotFound);
 }
 
+// Host names that differ in case only: each name listed opens the file it
+// was listed for.
+TEST_F(DosFilesTest, EachListedNameOpensTheFileListed) {
+  const std::pair<const char*, const char*> files[] = {
+      {"Klant.dbf", "mixed case"}, {"klant.dbf", "small"},
+      {"Caf\xC3\xA9.dbf", "e acute"}, {"CAF\xC3\x89.DBF", "capital E acute"}};
+  for (const auto& [name, text] : files) std::ofstream(tmp.File(name)) << text;
+  std::string listed;
+  DosSearchRec sr;
+  for (uint8_t rc = DosFindFirst("D:\\*.*", 0, sr); rc == 0; rc = DosFindNext(sr)) {
+    listed += sr.found.name + " ";
+    uint16_t h;
+    ASSERT_EQ(DosOpen("D:\\" + sr.found.name, dosRead | dosDenyNone, h), 0) << sr.found.name;
+    uint32_t size = 0;
+    EXPECT_EQ(DosFileSize(h, size), 0);
+    EXPECT_EQ(size, sr.found.size) << sr.found.name;  // the texts differ in length
+    DosClose(h);
+  }
+  EXPECT_EQ(listed, "CAF\x90.DBF CAF\x82.DBF DATA.DBF KLANT.DBF OTHER.DBF ");
+}
+
 TEST(DosWildcards, MatchNameAndExtensionApart) {
   struct Case {
     const char* pattern;
