@@ -6,6 +6,7 @@
 #include "platform/doserror.h"
 #include "platform/dosfiles.h"
 #include "platform/drives.h"
+#include "platform/hosttext.h"
 #include "platform/network.h"
 #include "support/files.h"
 #include "support/ioerrors.h"
@@ -57,12 +58,14 @@ bool BadNameChar(char c) {
 }
 
 // The directory a setting names, as a DOS directory with "\", or "" when it
-// names none that exists. A host path ("/tmp") goes through the drive table.
-std::string TempDirFrom(const char* setting) {
+// names none that exists. A host path ("/tmp") goes through the drive table;
+// either form is host text, turned into code page 437.
+std::string TempDirFrom(const char* variable) {
+  const char* setting = std::getenv(variable);
   if (!setting || !*setting) return "";
   std::string dir = setting;
   if (dir[0] == '/' && !HostToDos(dir, dir)) return "";
-  dir = SetBackslash(dir, true);
+  dir = SetBackslash(Utf8ToCp437(dir), true);
   // Too long to hold a name is no directory for it (cut, it would be another).
   if (dir.size() + 12 > PathMax) return "";
   bool saved = ShowErrors;
@@ -172,8 +175,8 @@ std::string MakeTempName() {
 }
 
 std::string TempFileName() {
-  std::string dir = TempDirFrom(std::getenv("TMP"));
-  if (dir.empty()) dir = TempDirFrom(std::getenv("TEMP"));
+  std::string dir = TempDirFrom("TMP");
+  if (dir.empty()) dir = TempDirFrom("TEMP");
   std::string name;
   for (int i = 0; i < tempNameTries; ++i) {
     name = ExpandPath(dir + MakeTempName());

@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/drives.h"
+#include "platform/hosttext.h"
 #include "platform/keyboard.h"
 #include "platform/network.h"
 #include "platform/video.h"
@@ -246,9 +247,11 @@ TEST_F(NetWareTest, TempNamesAreDrawnFromOneSeed) {
 
 TEST_F(NetWareTest, TempFileNameDirectories) {
   UseNetwork(NetBackend::Off);
-  std::string a = Dir("a"), b = Dir("b");
+  std::string a = Dir("a"), b = Dir("b"), cafe = Dir("caf\u00e9");
   struct Case { const char* what; const char* tmpValue; const char* tempValue; std::string dir; };
   std::string dosA = Dos(a), dosB = Dos(b);
+  // The environment is UTF-8; the name comes in code page 437 ("\x82" for é).
+  std::string cafeUtf8 = Dos(cafe);
   // A directory whose names just fit in a path, and one too long for them
   // whose first 80 characters name another directory.
   const size_t base = Dos(tmp.path).size() + 1;
@@ -261,13 +264,15 @@ TEST_F(NetWareTest, TempFileNameDirectories) {
                         Case{"TMP missing: TEMP", "/no/such/dir", dosB.c_str(), b},
                         Case{"TEMP alone", nullptr, dosB.c_str(), b},
                         Case{"neither: current directory", nullptr, nullptr, tmp.path},
+                        Case{"TMP as a host path, accented", cafe.c_str(), nullptr, cafe},
+                        Case{"TEMP as a DOS path, accented", nullptr, cafeUtf8.c_str(), cafe},
                         Case{"TMP just long enough", fits.c_str(), dosB.c_str(), fits},
                         Case{"TMP one too long: TEMP", oneOver.c_str(), dosB.c_str(), b},
                         Case{"TMP cut would be another: TEMP", tooLong.c_str(), dosB.c_str(), b}}) {
     if (c.tmpValue) setenv("TMP", c.tmpValue, 1); else unsetenv("TMP");
     if (c.tempValue) setenv("TEMP", c.tempValue, 1); else unsetenv("TEMP");
     std::string name = TempFileName();
-    EXPECT_EQ(DirPart(name), SetBackslash(Dos(c.dir), true)) << c.what;
+    EXPECT_EQ(DirPart(name), SetBackslash(Utf8ToCp437(Dos(c.dir)), true)) << c.what;
     std::string host;
     ASSERT_EQ(DosToHost(name, host), 0) << name;
     struct stat st{};
