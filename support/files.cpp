@@ -180,32 +180,71 @@ void DupHandle(uint16_t handle, uint16_t& newHandle) { IOCode = DosDup(handle, n
 void CloseHandle(uint16_t handle) { IOCode = DosClose(handle); }
 
 bool CreateText(TextFile& t, const std::string& name) {
-  if (t.open) DosClose(t.handle);
+  if (t.open) {
+    FlushText(t);  // the earlier file keeps what was written to it
+    DosClose(t.handle);
+  }
   t.open = false;
   t.name = name;
-  if (!IsDeviceName(name) && FileExists(name) && !AskReplace(name)) return false;
+  t.buffer.clear();
+  t.device = IsDeviceName(name);
+  if (!t.device && FileExists(name) && !AskReplace(name)) return false;
   uint16_t h = 0;
   if (!Checked(createText + name, [&] { return DosCreate(name, h); })) return false;
   t.handle = h;
   t.open = true;
+  if (!t.device) t.buffer.reserve(TextBufferSize);
   return true;
 }
 
-bool WriteTextStr(TextFile& t, const std::string& text) {
+namespace {
+
+// Writes the text at the file's position; after a partial write a retry
+// sends only the rest, so that no byte lands twice.
+bool WriteTextNow(TextFile& t, const char* data, size_t size) {
+  size_t sent = 0;
   return Checked(t.name, [&]() -> uint8_t {
     if (!t.open) return codeNotOpen;
     uint32_t done = 0;
-    uint8_t code = DosWrite(t.handle, -1, text.data(), uint32_t(text.size()), done);
-    return code ? code : done < text.size() ? codeWriteFault : 0;
+    uint8_t code = DosWrite(t.handle, -1, data + sent, uint32_t(size - sent), done);
+    sent += done;
+    return code ? code : sent < size ? codeWriteFault : 0;
   });
 }
 
-bool WriteTextLine(TextFile& t, const std::string& text) { return WriteTextStr(t, text + "\r\n"); }
+}  // namespace
+
+bool FlushText(TextFile& t) {
+  if (t.buffer.empty()) return true;
+  bool ok = WriteTextNow(t, t.buffer.data(), t.buffer.size());
+  t.buffer.clear();
+  return ok;
+}
+
+bool WriteTextStr(TextFile& t, const std::string& text) {
+  if (!t.open || t.device) return WriteTextNow(t, text.data(), text.size());
+  t.buffer += text;
+  return t.buffer.size() < TextBufferSize || FlushText(t);
+}
+
+bool WriteTextLine(TextFile& t, const std::string& text) {
+  if (!t.open || t.device) return WriteTextStr(t, text + "\r\n");
+  t.buffer += text;
+  t.buffer += "\r\n";
+  return t.buffer.size() < TextBufferSize || FlushText(t);
+}
 
 bool CloseText(TextFile& t) {
+  bool written = !t.open || FlushText(t);
+  uint8_t writeCode = IOCode;
   bool ok = Checked("Sluit " + t.name, [&] { return t.open ? DosClose(t.handle) : codeNotOpen; });
   t.open = false;
-  return ok;
+  if (!written && ok) {
+    // The failed write is the result, not the close that went well after it.
+    IOCode = writeCode;
+    IOFailed = true;
+  }
+  return written && ok;
 }
 
 uint16_t ReadBlock(FileRecord& f, int32_t pos, uint16_t count, void* buf) {

@@ -23,11 +23,16 @@ struct FileRecord {
   std::string name;        // the name it was opened under
 };
 
-// A text file opened for line output.
+// A text file opened for line output. Output is gathered in `buffer` and
+// written when it holds TextBufferSize bytes and on CloseText; a device
+// (CON, LPT1, ...) gets every text at once.
+constexpr size_t TextBufferSize = 16384;
 struct TextFile {
   std::string name;
   uint16_t handle = 0;
   bool open = false;
+  bool device = false;
+  std::string buffer;  // written text not yet on disk
 };
 
 // Opening, creating, closing.
@@ -44,7 +49,10 @@ void CloseHandle(uint16_t handle);                    // IOCode only, nothing re
 bool CreateText(TextFile& t, const std::string& name);
 bool WriteTextStr(TextFile& t, const std::string& text);
 bool WriteTextLine(TextFile& t, const std::string& text);  // text + CR LF
-bool CloseText(TextFile& t);
+// Writes the buffered text; a failure is reported for the file's name and
+// the text is dropped (the write was refused, as an unbuffered one would be).
+bool FlushText(TextFile& t);
+bool CloseText(TextFile& t);  // writes what is buffered, then closes
 
 // Block access. Positions in records, negative = the current position.
 // Results: records transferred, 0 on failure.

@@ -28,38 +28,17 @@ void ShowKeydumpUsage() {
 
 namespace {
 
-// Lines for the output file, written in blocks as a text file buffer does; a
-// write error shows when a block is written.
-struct LineBuffer {
-  TextFile& out;
-  std::string pending;
-  bool Add(const std::string& line) {
-    pending += line;
-    pending += "\r\n";
-    return pending.size() < 32768 || Flush();
-  }
-  bool Flush() {
-    bool ok = pending.empty() || WriteTextStr(out, pending);
-    pending.clear();
-    return ok;
-  }
-};
-
 // Lists the keys into the open text file; false when it stopped early.
 bool ListKeys(IdxFile& f, TextFile& out) {
-  LineBuffer lines{out, {}};
   IdxClearKey(f);
   IdxNextKey(f);
   while (IdxOk) {
     ConWriteLn(IdxKey);
-    if (!lines.Add(IdxKey)) return false;
+    if (!WriteTextLine(out, IdxKey)) return false;
     IdxNextKey(f);
-    if (UserBreak() && AskYesNo("Cancel operation")) {
-      lines.Flush();
-      return false;
-    }
+    if (UserBreak() && AskYesNo("Cancel operation")) return false;
   }
-  return lines.Flush();
+  return true;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "support/files.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <fstream>
@@ -195,6 +198,107 @@ TEST_F(FilesTest, WriteThatComesShortIsError101) {
   EXPECT_EQ(WriteBlock(f, -1, 4, "abcd"), 0);
   EXPECT_EQ(IOCode, dosDiskFull);
   EXPECT_TRUE(IOFailed);
+}
+
+// Text output goes out in blocks: lines of every length, across many block
+// ends, arrive byte for byte and in order, whatever mix of WriteTextStr and
+// WriteTextLine made them.
+TEST_F(FilesTest, LongTextFileWrittenLineByLineIsExact) {
+  TextFile t;
+  ASSERT_TRUE(CreateText(t, "D:\\LIJST.TXT"));
+  std::string want;
+  for (int i = 0; i < 6000; ++i) {
+    std::string line(static_cast<size_t>(i * 37 % 301), static_cast<char>('A' + i % 26));
+    if (i % 7 == 0) {
+      ASSERT_TRUE(WriteTextStr(t, line));
+      want += line;
+    } else {
+      ASSERT_TRUE(WriteTextLine(t, line));
+      want += line + "\r\n";
+    }
+  }
+  std::string big(3 * TextBufferSize + 5, 'z');  // one text larger than the buffer
+  ASSERT_TRUE(WriteTextStr(t, big));
+  want += big;
+  ASSERT_TRUE(WriteTextLine(t, "einde"));
+  want += "einde\r\n";
+  EXPECT_LT(ReadAll(tmp.File("LIJST.TXT")).size(), want.size()) << "the last block waits";
+  ASSERT_TRUE(CloseText(t));
+  EXPECT_EQ(ReadAll(tmp.File("LIJST.TXT")), want);
+  EXPECT_EQ(DosOpenHandles(), 0);
+}
+
+// A file size limit makes the disk "full" at a chosen byte.
+struct FileSizeLimit {
+  rlimit saved{};
+  explicit FileSizeLimit(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit r = saved;
+    r.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+  }
+};
+
+// A block that does not fit is reported at the write that sends it, for the
+// file's name; what fitted is on disk exactly once.
+TEST_F(FilesTest, TextWriteErrorShowsWhenTheBlockIsWritten) {
+  TextFile t;
+  ASSERT_TRUE(CreateText(t, "D:\\VOL.TXT"));
+  ShowErrors = false;
+  std::string want;
+  bool ok = true;
+  {
+    FileSizeLimit limit(TextBufferSize + 1000);
+    int lines = 0;
+    while (ok && lines < 10000) {
+      std::string line = "regel " + std::to_string(++lines);
+      ok = WriteTextLine(t, line);
+      want += line + "\r\n";
+    }
+    EXPECT_FALSE(ok) << "the disk filled up";
+    EXPECT_GT(lines, 1000) << "lines before the first block are kept in memory";
+  }
+  EXPECT_EQ(IOCode, dosDiskFull);
+  EXPECT_EQ(MessageText, "D:\\VOL.TXT: ");
+  std::string disk = ReadAll(tmp.File("VOL.TXT"));
+  EXPECT_EQ(disk.size(), TextBufferSize + 1000);
+  EXPECT_EQ(disk, want.substr(0, disk.size()));
+  ShowErrors = true;
+  EXPECT_TRUE(WriteTextLine(t, "daarna")) << "the refused block is gone, the file stays usable";
+  EXPECT_TRUE(CloseText(t));
+  EXPECT_EQ(ReadAll(tmp.File("VOL.TXT")), disk + "daarna\r\n");
+}
+
+// What is still buffered is written by CloseText: a failure there is the
+// write's error for the file's name, and the file is closed all the same.
+TEST_F(FilesTest, TextWriteErrorAtCloseIsReported) {
+  TextFile t;
+  ASSERT_TRUE(CreateText(t, "D:\\KORT.TXT"));
+  ShowErrors = false;
+  {
+    FileSizeLimit limit(10);
+    EXPECT_TRUE(WriteTextLine(t, "eerste regel"));
+    EXPECT_TRUE(WriteTextStr(t, "tweede"));
+    EXPECT_FALSE(CloseText(t));
+  }
+  EXPECT_TRUE(IOFailed);
+  EXPECT_EQ(IOCode, dosDiskFull);
+  EXPECT_EQ(MessageText, "D:\\KORT.TXT: ");
+  EXPECT_EQ(ReadAll(tmp.File("KORT.TXT")), "eerste reg");
+  EXPECT_EQ(DosOpenHandles(), 0) << "closed despite the error";
+  EXPECT_FALSE(t.open);
+  ShowErrors = true;
+  ASSERT_TRUE(CreateText(t, "nul"));  // a device gets each text at once
+  EXPECT_TRUE(WriteTextLine(t, "weg"));
+  EXPECT_TRUE(CloseText(t));
+  ShowErrors = false;
+  EXPECT_FALSE(WriteTextLine(t, "dicht")) << "a closed file refuses at once";
+  EXPECT_EQ(IOCode, 103);
 }
 
 // A range that another station holds is tried three times, with a short tone
