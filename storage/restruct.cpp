@@ -88,6 +88,12 @@ void ShowNameFailure(const DbfFile& t, const std::string& given) {
 
 // ---- Writing the structure ----
 
+// Bytes of field n in the record as stored (the entry's length is capped).
+int StoredWidth(const DbfFile& t, int n) {
+  int end = n < t.fieldCount ? t.fields[n + 1].offset : t.recordLength;
+  return end - t.fields[n].offset;
+}
+
 bool WriteNameBytes(DbfFile& t, int n, const std::string& name) {
   uint8_t d[NameBytes] = {};
   std::memcpy(d, name.data(), std::min<size_t>(name.size(), MaxNameLength));
@@ -100,6 +106,22 @@ bool CutFileAt(FileRecord& f, uint32_t size) {
     code = f.mode == fmInOut ? DosTruncate(f.handle, size) : 103;
   } while (!CheckIO(code, "Schrijven naar " + f.name));
   return !IOFailed;
+}
+
+// Header, descriptors and terminator of the empty table at its offsets; the
+// file ends behind them.
+bool WriteStructure(DbfFile& t) {
+  bool memo = false;
+  for (int n = 1; n <= t.fieldCount; ++n) memo = memo || t.fields[n].type == 'M';
+  t.headerLength = static_cast<uint16_t>(DescSize * t.fieldCount + 33);
+  t.buffer.assign(t.recordLength, ' ');
+  t.bufferedCard = -1;
+  if (!DbfWriteHeader(t, memo) || !DbfWriteFieldDescs(t) || !DbfWriteTerminator(t) ||
+      !CutFileAt(t.file, t.headerLength + 1u))
+    return false;
+  // The first memo field needs its memo file now, not at the next open.
+  if (memo && !t.memoOpen) DbtOpen(t, FileNameOf(t.file), true);
+  return true;
 }
 
 std::string BakNameOf(const DbfFile& t) { return ChangeExt(FileNameOf(t.file), ".BAK"); }
@@ -298,6 +320,11 @@ bool CopyFields(Transfer& x) {
       std::string text = DbfGetField(x.bak, s);
       int from = x.bak.fields[s].type == 'N' ? x.bak.fields[s].decimals : -1;
       if (!IsBlank(text)) DbfPutField(x.table, n, FormatNumber(text, f.length, f.decimals, from));
+    } else if (f.type == 'C' && x.bak.fields[s].type == 'C' &&
+               StoredWidth(x.table, n) == StoredWidth(x.bak, s)) {
+      // Bytes as they are: a field wider than 80 shows only 80 as text.
+      const uint8_t* from = x.bak.buffer.data() + x.bak.fields[s].offset;
+      std::copy(from, from + StoredWidth(x.bak, s), x.table.buffer.begin() + f.offset);
     } else {
       DbfPutField(x.table, n, DbfGetField(x.bak, s));
     }
@@ -401,23 +428,13 @@ bool DbfNormalizeFieldDesc(FieldDesc& d) {
 bool DbfRewriteStructure(DbfFile& t) {
   // Rewriting the header of a table with cards would cut them off.
   if (t.cardCount != 0 || t.file.mode != fmInOut) return false;
-  bool memo = false;
   uint16_t offset = 1;
   for (int n = 1; n <= t.fieldCount; ++n) {
     t.fields[n].offset = offset;
     offset = static_cast<uint16_t>(offset + t.fields[n].length);
-    memo = memo || t.fields[n].type == 'M';
   }
   t.recordLength = offset;
-  t.headerLength = static_cast<uint16_t>(DescSize * t.fieldCount + 33);
-  t.buffer.assign(t.recordLength, ' ');
-  t.bufferedCard = -1;
-  if (!DbfWriteHeader(t, memo) || !DbfWriteFieldDescs(t) || !DbfWriteTerminator(t) ||
-      !CutFileAt(t.file, t.headerLength + 1u))
-    return false;
-  // The first memo field needs its memo file now, not at the next open.
-  if (memo && !t.memoOpen) DbtOpen(t, FileNameOf(t.file), true);
-  return true;
+  return WriteStructure(t);
 }
 
 bool DbfBackupToBak(DbfFile& t, bool& backupMade) {
@@ -527,8 +544,9 @@ bool DbfDeleteField(DbfFile& t, int n, bool& backupMade, bool makeBackup) {
 bool DbfPrepareRestructure(DbfFile& t, bool& backupMade) {
   if (t.cardCount == 0) return true;
   if (!DbfBackupToBak(t, backupMade)) return false;
-  t.buffer.clear();
-  return DbfRewriteStructure(t);
+  // The layout as it was, offsets included: a text field stored wider than
+  // 80 keeps its width, as no field changes.
+  return WriteStructure(t);
 }
 
 bool DbfTransferCards(DbfFile& table, const std::string& bakName, bool keepDeleted,

@@ -573,6 +573,38 @@ TEST_F(RestructTest, LastMemoWithoutEndMarkIsCopiedWhole) {
   EXPECT_EQ(CrossReadKlant(Expect(kFields, cards, false)), "");
 }
 
+// A compression changes no field: a text field stored wider than 80 keeps
+// every byte, whether the records are copied as they are or field by field
+// with their memos.
+TEST_F(RestructTest, CompressionKeepsWideTextFieldsWhole) {
+  const std::string wide = std::string(85, 'w') + "0123456789" + "staart";  // 101 bytes
+  std::vector<RawField> fields = {{"LANG", 'C', 101}, {"NOTITIE", 'M', 10}};
+  for (bool copyMemos : {false, true}) {
+    SCOPED_TRACE(copyMemos ? "memos copied" : "records as they are");
+    std::vector<uint8_t> memo(512, 0);
+    memo[0] = 2;
+    std::string text = "notitie";
+    memo.insert(memo.end(), text.begin(), text.end());
+    memo.push_back(0x1A);
+    WriteHostFile(dir.Host("WIDE.DBT"), memo);
+    WriteHostFile(dir.Host("WIDE.DBF"),
+                  BuildTable(fields, {" " + wide + "         1", "*" + wide + "         1"}, true));
+    std::filesystem::remove(dir.Host("WIDE.BAK"));
+    std::filesystem::remove(dir.Host("WIDE.DBB"));
+    backupMade = false;
+    ASSERT_TRUE(DbfOpen(table, dir.Dos("WIDE.DBF")));
+    ASSERT_TRUE(DbfPrepareRestructure(table, backupMade));
+    std::vector<uint8_t> buffer(64);
+    ASSERT_TRUE(DbfTransferCards(table, dir.Dos("WIDE.BAK"), !copyMemos,
+                                 copyMemos ? buffer.data() : nullptr, copyMemos ? 64 : 0));
+    DbfClose(table);
+    CrossTable want{fields, copyMemos ? 1 : 2, {CrossCard{false, {wide, text}}}};
+    if (!copyMemos) want.cards.push_back(CrossCard{true, {wide, text}});
+    EXPECT_EQ(CrossRead(dir.Host("WIDE.DBF"), want), "");
+    EXPECT_EQ(HostExists(dir, "WIDE.DBB"), copyMemos);
+  }
+}
+
 TEST_F(RestructTest, SameStructureWithoutMemoCopyMovesRecordsAsTheyAre) {
   ASSERT_TRUE(OpenKlant());
   ASSERT_TRUE(DbfPrepareRestructure(table, backupMade));
