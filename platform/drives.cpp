@@ -372,7 +372,7 @@ bool HostToDos(const std::string& hostIn, std::string& dosPath) {
   if (best < 0) return false;
   std::string rel = host.substr(Drives.drives[best].root.size()), dos;
   if (!HostNameToCp437(rel, dos)) return false;
-  dosPath = std::string(1, char('A' + best)) + ":\\" + DosRelative(rel);
+  dosPath = std::string(1, char('A' + best)) + ":\\" + DosRelative(dos);
   return true;
 }
 

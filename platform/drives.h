@@ -59,9 +59,9 @@ uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive = nu
 uint8_t DosSplitPattern(const std::string& dosPath, std::string& hostDir, std::string& pattern,
                         int* drive = nullptr);
 // Host path to a DOS path through the drive table (the deepest root that
-// holds it), ASCII letters upper-cased. dosPath stays host text (UTF-8):
-// Utf8ToCp437 gives the programs' form. False when no drive holds the path
-// or a component does not decode to code page 437 (no DOS name reaches it).
+// holds it), in code page 437 with ASCII letters upper-cased. False when no
+// drive holds the path or a component does not decode to code page 437 (no
+// DOS name reaches it).
 bool HostToDos(const std::string& host, std::string& dosPath);
 
 }  // namespace fc

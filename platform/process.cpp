@@ -187,7 +187,7 @@ std::string ParamStr(size_t i, OptionTest isOption) {
   if (i == 0 || param.empty() || param[0] != '/' || (isOption && isOption(param))) return param;
   std::string dos;
   if (i >= hostArgs.size() || !HostToDos(hostArgs[i], dos)) return param;
-  return Utf8ToCp437(dos);
+  return dos;
 }
 
 size_t ParamCount() { return ProgramArgs.empty() ? 0 : ProgramArgs.size() - 1; }

@@ -64,8 +64,12 @@ std::string TempDirFrom(const char* variable) {
   const char* setting = std::getenv(variable);
   if (!setting || !*setting) return "";
   std::string dir = setting;
-  if (dir[0] == '/' && !HostToDos(dir, dir)) return "";
-  dir = SetBackslash(Utf8ToCp437(dir), true);
+  if (dir[0] == '/') {
+    if (!HostToDos(dir, dir)) return "";
+  } else {
+    dir = Utf8ToCp437(dir);
+  }
+  dir = SetBackslash(dir, true);
   // Too long to hold a name is no directory for it (cut, it would be another).
   if (dir.size() + 12 > PathMax) return "";
   bool saved = ShowErrors;

@@ -189,9 +189,9 @@ TEST_F(HostNamesTest, ExistingHostNamesAreFoundByTheirCodePageName) {
 TEST_F(HostNamesTest, HostPathsAndDirectoriesComeBackAsDosNames) {
   std::string dos = "unchanged";
   ASSERT_TRUE(HostToDos(tmp.path + "/Cr\xC3\xA8me/l\xC3\xA9on.dbf", dos));
-  EXPECT_EQ(Utf8ToCp437(dos), "D:\\CR\x8AME\\L\x82ON.DBF");
+  EXPECT_EQ(dos, "D:\\CR\x8AME\\L\x82ON.DBF");
   std::string host;
-  ASSERT_EQ(DosToHost(Utf8ToCp437(dos), host), 0);
+  ASSERT_EQ(DosToHost(dos, host), 0);
   EXPECT_EQ(host, tmp.path + "/Cr\xC3\xA8me/l\xC3\xA9on.dbf");
   for (const char* name : {"/bad\xFF.dbf", "/e\xE2\x82\xAC.txt", "/cafe\xCC\x81.dbt",
                            "/bad\xFF.dbf/x", "/n\xC2\xBF.txt"}) {

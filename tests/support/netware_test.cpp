@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/drives.h"
 #include "platform/hosttext.h"
 #include "platform/keyboard.h"
@@ -251,7 +252,7 @@ TEST_F(NetWareTest, TempFileNameDirectories) {
   struct Case { const char* what; const char* tmpValue; const char* tempValue; std::string dir; };
   std::string dosA = Dos(a), dosB = Dos(b);
   // The environment is UTF-8; the name comes in code page 437 ("\x82" for é).
-  std::string cafeUtf8 = Dos(cafe);
+  std::string cafeUtf8 = Cp437ToUtf8(Dos(cafe));
   // A directory whose names just fit in a path, and one too long for them
   // whose first 80 characters name another directory.
   const size_t base = Dos(tmp.path).size() + 1;
@@ -272,7 +273,7 @@ TEST_F(NetWareTest, TempFileNameDirectories) {
     if (c.tmpValue) setenv("TMP", c.tmpValue, 1); else unsetenv("TMP");
     if (c.tempValue) setenv("TEMP", c.tempValue, 1); else unsetenv("TEMP");
     std::string name = TempFileName();
-    EXPECT_EQ(DirPart(name), SetBackslash(Utf8ToCp437(Dos(c.dir)), true)) << c.what;
+    EXPECT_EQ(DirPart(name), SetBackslash(Dos(c.dir), true)) << c.what;
     std::string host;
     ASSERT_EQ(DosToHost(name, host), 0) << name;
     struct stat st{};
