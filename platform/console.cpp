@@ -87,8 +87,48 @@ void ConWriteChar(uint8_t ch) {
   }
 }
 
+namespace {
+
+bool IsControl(uint8_t c) { return c == '\r' || c == '\n' || c == 7 || c == 8; }
+
+// Writes glyphs from text[i] on, as far as the row reaches; the cursor ends
+// behind them, wrapped and scrolled as one glyph at a time would leave it.
+size_t PutRun(std::string_view text, size_t i) {
+  int x = VideoCursorX();
+  int y = VideoCursorY();
+  size_t room = x < Console.winX2 ? static_cast<size_t>(Console.winX2 - x + 1) : 1;
+  size_t n = 0;
+  uint8_t* cell = VideoMem() + (y * VideoColumns + x) * 2;
+  while (n < room && i + n < text.size()) {
+    auto c = static_cast<uint8_t>(text[i + n]);
+    if (IsControl(c)) break;
+    cell[0] = c;
+    cell[1] = TextAttr;
+    cell += 2;
+    ++n;
+  }
+  if (x + static_cast<int>(n) - 1 >= Console.winX2) {
+    VideoSetCursor(Console.winX1, y);
+    LineFeed();
+  } else {
+    VideoSetCursor(x + static_cast<int>(n), y);
+  }
+  return n;
+}
+
+}  // namespace
+
 void ConWrite(std::string_view text) {
-  for (unsigned char c : text) ConWriteChar(c);
+  size_t i = 0;
+  while (i < text.size()) {
+    auto c = static_cast<uint8_t>(text[i]);
+    if (IsControl(c)) {
+      ConWriteChar(c);
+      ++i;
+    } else {
+      i += PutRun(text, i);
+    }
+  }
 }
 
 void ConWriteLn(std::string_view text) {

@@ -141,7 +141,13 @@ void VideoScrollUp(int x1, int y1, int x2, int y2, int lines, uint8_t attr) {
   if (!ClipRect(x1, y1, x2, y2)) return;
   int height = y2 - y1 + 1;
   if (lines <= 0 || lines > height) lines = height;
-  for (int y = y1; y + lines <= y2; ++y) CopyRow(y + lines, y, x1, x2);
+  if (x1 == 0 && x2 == VideoColumns - 1) {
+    // Whole rows lie one after the other: one move does them all.
+    std::memmove(&Video.mem[y1 * VideoColumns * 2], &Video.mem[(y1 + lines) * VideoColumns * 2],
+                 static_cast<size_t>(height - lines) * VideoColumns * 2);
+  } else {
+    for (int y = y1; y + lines <= y2; ++y) CopyRow(y + lines, y, x1, x2);
+  }
   for (int y = y2 - lines + 1; y <= y2; ++y) BlankRow(y, x1, x2, attr);
 }
 
@@ -149,7 +155,12 @@ void VideoScrollDown(int x1, int y1, int x2, int y2, int lines, uint8_t attr) {
   if (!ClipRect(x1, y1, x2, y2)) return;
   int height = y2 - y1 + 1;
   if (lines <= 0 || lines > height) lines = height;
-  for (int y = y2; y - lines >= y1; --y) CopyRow(y - lines, y, x1, x2);
+  if (x1 == 0 && x2 == VideoColumns - 1) {
+    std::memmove(&Video.mem[(y1 + lines) * VideoColumns * 2], &Video.mem[y1 * VideoColumns * 2],
+                 static_cast<size_t>(height - lines) * VideoColumns * 2);
+  } else {
+    for (int y = y2; y - lines >= y1; --y) CopyRow(y - lines, y, x1, x2);
+  }
   for (int y = y1; y < y1 + lines; ++y) BlankRow(y, x1, x2, attr);
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/clock.h"
 #include "platform/video.h"
 
@@ -83,6 +87,56 @@ TEST(Console, ClearingUsesTheWindowAndTheAttribute) {
   EXPECT_EQ(RowText(7, 5, 10), "xxxxxx");
   EXPECT_EQ(WhereX(), 1);
   EXPECT_EQ(WhereY(), 1);
+}
+
+// A text written at once lands exactly as the same text written one code at
+// a time: in full-width and narrow windows, at the right edge, with the
+// cursor outside the window, across wraps, scrolls and control codes.
+TEST(Console, TextWrittenAtOnceEqualsOneCodeAtATime) {
+  struct Case {
+    int x1, y1, x2, y2;
+    int curX, curY;  // cursor on the screen, 0-based, before the text
+  } cases[] = {
+      {1, 1, 80, 25, 0, 0},   {1, 5, 80, 12, 70, 11}, {11, 3, 15, 4, 10, 2},
+      {80, 1, 80, 25, 79, 0}, {30, 10, 50, 20, 75, 3}, {30, 10, 50, 20, 2, 22},
+      {1, 1, 1, 1, 0, 0},
+  };
+  std::string text;
+  uint32_t r = 12345;
+  for (int i = 0; i < 3000; ++i) {
+    r = r * 1103515245 + 12345;
+    int k = static_cast<int>(r >> 16) % 40;
+    text += k == 0 ? '\r' : k == 1 ? '\n' : k == 2 ? '\b' : static_cast<char>(0x20 + (r >> 8) % 0xDF);
+  }
+  for (const Case& c : cases) {
+    std::vector<uint8_t> want;
+    int wantX = 0, wantY = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      UseTestScreen(25, false);
+      for (int i = 0; i < VideoBytes; ++i) VideoMem()[i] = static_cast<uint8_t>(i * 7);
+      Window(c.x1, c.y1, c.x2, c.y2);
+      VideoSetCursor(c.curX, c.curY);
+      TextAttr = 0x4E;
+      for (size_t from = 0; from < text.size(); from += 997) {
+        std::string_view part = std::string_view(text).substr(from, 997);
+        if (pass == 0) {
+          for (char ch : part) ConWriteChar(static_cast<uint8_t>(ch));
+        } else {
+          ConWrite(part);
+        }
+      }
+      if (pass == 0) {
+        want.assign(VideoMem(), VideoMem() + VideoBytes);
+        wantX = VideoCursorX();
+        wantY = VideoCursorY();
+      }
+    }
+    SCOPED_TRACE(testing::Message() << "window " << c.x1 << "," << c.y1 << "-" << c.x2 << ","
+                                    << c.y2);
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), VideoMem()));
+    EXPECT_EQ(VideoCursorX(), wantX);
+    EXPECT_EQ(VideoCursorY(), wantY);
+  }
 }
 
 TEST(Console, FullScreenWriteScrollsTheWholeScreen) {

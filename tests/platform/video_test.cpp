@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/bios.h"
 
 namespace fc {
@@ -70,6 +72,41 @@ TEST(Video, ScrollMovesOnlyInsideTheRectangle) {
   EXPECT_EQ(VideoCellChar(1, 2), 'A');
   EXPECT_EQ(VideoCellChar(80, 3), 'B');
   EXPECT_EQ(VideoCellChar(1, 4), 'D');
+}
+
+// Whole rows scroll as rows of a narrower rectangle do: the moved cells and
+// the blanks match what a cell-by-cell model gives, rows outside untouched.
+TEST(Video, FullWidthScrollMovesWholeRows) {
+  struct Case {
+    int y1, y2, lines;
+    bool up;
+  } cases[] = {{0, 24, 1, true}, {4, 19, 3, true}, {0, 49, 7, false}, {10, 10, 1, true},
+               {2, 30, 28, false}, {5, 9, 0, true}};
+  for (const Case& c : cases) {
+    UseTestScreen(50, false);
+    for (int i = 0; i < VideoBytes; ++i) VideoMem()[i] = static_cast<uint8_t>(i * 13 + i / 160);
+    std::vector<uint8_t> before(VideoMem(), VideoMem() + VideoBytes);
+    if (c.up)
+      VideoScrollUp(0, c.y1, 79, c.y2, c.lines, 0x2A);
+    else
+      VideoScrollDown(0, c.y1, 79, c.y2, c.lines, 0x2A);
+    int height = c.y2 - c.y1 + 1;
+    int n = c.lines <= 0 || c.lines > height ? height : c.lines;
+    for (int y = 0; y < 50; ++y) {
+      int from = y;  // the row whose cells should now stand here; -1 = blank
+      if (y >= c.y1 && y <= c.y2) {
+        from = c.up ? y + n : y - n;
+        if (from < c.y1 || from > c.y2) from = -1;
+      }
+      for (int x = 0; x < 80; ++x) {
+        int at = (y * 80 + x) * 2;
+        uint8_t ch = from < 0 ? ' ' : before[(from * 80 + x) * 2];
+        uint8_t attr = from < 0 ? 0x2A : before[(from * 80 + x) * 2 + 1];
+        ASSERT_EQ(VideoMem()[at], ch) << "row " << y << " column " << x << " case " << c.y1;
+        ASSERT_EQ(VideoMem()[at + 1], attr) << "row " << y << " column " << x;
+      }
+    }
+  }
 }
 
 TEST(Video, ScrollByNothingOrMoreThanTheHeightClears) {
