@@ -5,8 +5,9 @@
 // rewrite that empty table's header; at the end the cards come back from the
 // .BAK field by field, by name. Compressing is the same road with deleted
 // cards dropped and the memos copied into a fresh .DBT (the old one stays as
-// .DBB). The .BAK and .DBB are only ever read, so the users' full data
-// survives any failure or interruption half way.
+// .DBB). The cards and memos of the .BAK and .DBB are only ever read (a
+// rename writes just the new field name into the .BAK's descriptor), so the
+// users' full data survives any failure or interruption half way.
 #include <cstdint>
 #include <string>
 
