@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/video.h"
 
@@ -89,7 +91,8 @@ void ConWriteChar(uint8_t ch) {
 
 namespace {
 
-bool IsControl(uint8_t c) { return c == '\r' || c == '\n' || c == 7 || c == 8; }
+// CR, LF, BEL and BS act; every other code is a glyph.
+bool IsControl(uint8_t c) { return c <= '\r' && (c == '\r' || c == '\n' || c == 7 || c == 8); }
 
 // Writes glyphs from text[i] on, as far as the row reaches; the cursor ends
 // behind them, wrapped and scrolled as one glyph at a time would leave it.
@@ -97,16 +100,16 @@ size_t PutRun(std::string_view text, size_t i) {
   int x = VideoCursorX();
   int y = VideoCursorY();
   size_t room = x < Console.winX2 ? static_cast<size_t>(Console.winX2 - x + 1) : 1;
-  size_t n = 0;
+  size_t end = std::min(text.size(), i + room);
+  const auto* from = reinterpret_cast<const uint8_t*>(text.data());
   uint8_t* cell = VideoMem() + (y * VideoColumns + x) * 2;
-  while (n < room && i + n < text.size()) {
-    auto c = static_cast<uint8_t>(text[i + n]);
-    if (IsControl(c)) break;
-    cell[0] = c;
-    cell[1] = TextAttr;
-    cell += 2;
-    ++n;
+  const uint8_t attr = TextAttr;
+  size_t k = i;
+  for (; k < end && !IsControl(from[k]); ++k, cell += 2) {
+    cell[0] = from[k];
+    cell[1] = attr;
   }
+  size_t n = k - i;
   if (x + static_cast<int>(n) - 1 >= Console.winX2) {
     VideoSetCursor(Console.winX1, y);
     LineFeed();

@@ -129,10 +129,12 @@ void CopyRow(int fromRow, int toRow, int x1, int x2) {
 }
 
 void BlankRow(int row, int x1, int x2, uint8_t attr) {
-  for (int x = x1; x <= x2; ++x) {
-    Video.mem[(row * VideoColumns + x) * 2] = ' ';
-    Video.mem[(row * VideoColumns + x) * 2 + 1] = attr;
-  }
+  // Four cells at a time: this runs once for every line a console scrolls.
+  uint8_t four[8] = {' ', attr, ' ', attr, ' ', attr, ' ', attr};
+  uint8_t* p = &Video.mem[(row * VideoColumns + x1) * 2];
+  int n = x2 - x1 + 1;
+  for (; n >= 4; n -= 4, p += 8) std::memcpy(p, four, 8);
+  std::memcpy(p, four, static_cast<size_t>(n) * 2);
 }
 
 }  // namespace
