@@ -1,9 +1,11 @@
 #include "storage/idxcache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "support/ioerrors.h"
 
 namespace fc {
 
@@ -23,7 +25,9 @@ struct OpenEntry {
   uint32_t id = 0;
   FileRecord file;
   int keyLength = 0;
-  std::vector<int32_t> slotOf;  // page record -> slot, -1 = not cached
+  // Page record -> slot: -1 = not cached, -2 - slot = read with its
+  // neighbours and not asked for yet (kept here, where a lookup looks anyway).
+  std::vector<int32_t> slotOf;
 };
 
 constexpr size_t ChunkPages = 256;
@@ -41,6 +45,7 @@ struct Cache {
   size_t lastFile = 0;
   uint32_t nextId = 1;
   uint8_t scratch[IdxMaxKeyLen * 10 + 95] = {};
+  std::vector<uint8_t> group;  // records read at once
 };
 
 Cache cache;
@@ -81,10 +86,7 @@ void Touch(int s) {
   LinkTail(s);
 }
 
-OpenEntry* FindEntry(uint32_t id) {
-  if (id == 0) return nullptr;
-  if (cache.lastFile < cache.files.size() && cache.files[cache.lastFile].id == id)
-    return &cache.files[cache.lastFile];
+OpenEntry* SearchEntry(uint32_t id) {
   for (size_t i = 0; i < cache.files.size(); ++i) {
     if (cache.files[i].id == id) {
       cache.lastFile = i;
@@ -94,14 +96,29 @@ OpenEntry* FindEntry(uint32_t id) {
   return nullptr;
 }
 
-void Map(OpenEntry& e, int32_t rec, int s) {
-  if (static_cast<size_t>(rec) >= e.slotOf.size()) e.slotOf.resize(static_cast<size_t>(rec) + 1, -1);
-  e.slotOf[static_cast<size_t>(rec)] = s;
+// The file of the last lookup first: nearly every lookup is for it.
+inline OpenEntry* FindEntry(uint32_t id) {
+  if (id == 0) return nullptr;
+  if (cache.lastFile < cache.files.size() && cache.files[cache.lastFile].id == id)
+    [[likely]] return &cache.files[cache.lastFile];
+  return SearchEntry(id);
 }
+
+void Map(OpenEntry& e, int32_t rec, int s, bool ahead = false) {
+  if (static_cast<size_t>(rec) >= e.slotOf.size()) e.slotOf.resize(static_cast<size_t>(rec) + 1, -1);
+  e.slotOf[static_cast<size_t>(rec)] = ahead ? -2 - s : s;
+}
+
+int SlotOfEntry(int32_t v) { return v >= -1 ? v : -2 - v; }
 
 int MappedSlot(const OpenEntry& e, int32_t rec) {
   if (rec < 0 || static_cast<size_t>(rec) >= e.slotOf.size()) return -1;
-  return e.slotOf[static_cast<size_t>(rec)];
+  return SlotOfEntry(e.slotOf[static_cast<size_t>(rec)]);
+}
+
+bool MappedAhead(const OpenEntry& e, int32_t rec) {
+  return rec >= 0 && static_cast<size_t>(rec) < e.slotOf.size() &&
+         e.slotOf[static_cast<size_t>(rec)] < -1;
 }
 
 // Empties a slot without writing and makes it the first to be taken.
@@ -187,6 +204,48 @@ bool ChildOk(int32_t child, int32_t self, int32_t recordCount) {
   return child == 0 || (child >= 1 && child < recordCount && child != self);
 }
 
+
+// Records read in one transfer on a miss. A page is one system call or two;
+// a walk or a search of a file read afresh would make one for every page.
+constexpr int32_t AheadRecords = 32;
+
+// Reads the aligned group of records around `rec` in one transfer, while the
+// cache has room for all of them without taking a page from anyone, and only
+// single-user, where no other station changes the file meanwhile. Result:
+// the first record of the group, and `count` records read; 0 when the group
+// was not read (then the record is read alone, with its errors shown).
+int32_t ReadGroup(IdxFile& f, int32_t rec, int32_t& count) {
+  count = 0;
+  if (IdxShared || SlotCount() + AheadRecords > cache.limit) return 0;
+  int32_t first = std::max<int32_t>(1, rec - rec % AheadRecords);
+  int32_t want = std::min<int32_t>(AheadRecords, f.recordCount - first);
+  if (want <= 1) return 0;
+  cache.group.resize(static_cast<size_t>(want) * f.file.recSize);
+  bool show = ShowErrors;
+  ShowErrors = false;
+  count = ReadBlock(f.file, first, static_cast<uint16_t>(want), cache.group.data());
+  ShowErrors = show;
+  if (rec >= first + count) count = 0;
+  return count > 0 ? first : 0;
+}
+
+// Caches the sound pages of the group that are not cached yet.
+void KeepGroup(IdxFile& f, OpenEntry& e, int32_t first, int32_t count, int32_t except) {
+  for (int32_t r = first; r < first + count; ++r) {
+    if (r == except || MappedSlot(e, r) >= 0) continue;
+    int s = TakeSlot();
+    if (s < 0) return;
+    const uint8_t* bytes = &cache.group[static_cast<size_t>(r - first) * f.file.recSize];
+    if (!IdxUnpackPage(bytes, f.keyLength, r, f.recordCount, PageOf(s))) {
+      Unlink(s);
+      LinkHead(s);  // free again; the page reports its damage when it is asked for
+      continue;
+    }
+    Claim(s, e, r);
+    Map(e, r, s, true);
+  }
+}
+
 }  // namespace
 
 int64_t IdxCacheBytes(int slots) {
@@ -256,11 +315,17 @@ int IdxGetSlot(IdxFile& f, int32_t rec) {
     IdxOk = false;
     return -1;
   }
-  int s = MappedSlot(*e, rec);
+  int s = -1;
+  if (rec >= 0 && static_cast<size_t>(rec) < e->slotOf.size()) {
+    int32_t& v = e->slotOf[static_cast<size_t>(rec)];
+    if (v < -1) v = -2 - v;  // read ahead, now asked for
+    s = v;
+  }
   if (s >= 0) {
     // The binary search that follows jumps about the page: ask for all of it
     // at once rather than one cache line after the other.
     const char* p = reinterpret_cast<const char*>(&PageOf(s));
+#pragma GCC unroll 8
     for (size_t i = 0; i < sizeof(IdxPage); i += 64) __builtin_prefetch(p + i);
     Touch(s);
     return s;
@@ -269,18 +334,24 @@ int IdxGetSlot(IdxFile& f, int32_t rec) {
     IdxUnitError(IdxErrFormat);
     return -1;
   }
+  int32_t count = 0;
+  int32_t first = ReadGroup(f, rec, count);
   s = TakeSlot();
   if (s < 0) return -1;
   e = FindEntry(f.id);  // a write-back does not change the table, but stay safe
-  if (ReadBlock(f.file, rec, 1, cache.scratch) != 1) {
+  const uint8_t* bytes = cache.scratch;
+  if (first > 0) {
+    bytes = &cache.group[static_cast<size_t>(rec - first) * f.file.recSize];
+  } else if (ReadBlock(f.file, rec, 1, cache.scratch) != 1) {
     IdxOk = false;
     return -1;  // the slot stays free
   }
-  if (!IdxUnpackPage(cache.scratch, f.keyLength, rec, f.recordCount, PageOf(s))) {
+  if (!IdxUnpackPage(bytes, f.keyLength, rec, f.recordCount, PageOf(s))) {
     IdxUnitError(IdxErrFormat);
     return -1;
   }
   Claim(s, *e, rec);
+  if (first > 0) KeepGroup(f, *e, first, count, rec);
   return s;
 }
 
@@ -294,6 +365,12 @@ int IdxNewSlot(IdxFile& f, int32_t& rec) {
   if (s < 0) return -1;
   int32_t r = f.header.firstFree;
   if (r != -1) {
+    // A free record may have come in with its neighbours; one that was used
+    // as a page is a damaged chain.
+    if (MappedAhead(*e, r)) {
+      int held = MappedSlot(*e, r);
+      if (cache.info[held].pins == 0) Release(held);
+    }
     if (r < 1 || r >= f.recordCount || MappedSlot(*e, r) >= 0) {
       IdxUnitError(IdxErrFormat);
       return -1;
@@ -340,7 +417,7 @@ bool IdxCacheFlush(IdxFile& f) {
   if (OpenEntry* e = FindEntry(f.id)) {
     // In record order, so that the writes run through the file once.
     for (size_t r = 0; r < e->slotOf.size(); ++r) {
-      int s = e->slotOf[r];
+      int s = SlotOfEntry(e->slotOf[r]);
       if (s < 0) continue;
       if (cache.info[s].dirty && !WriteBack(s)) ok = false;
       Release(s);
@@ -354,7 +431,7 @@ void IdxCacheDrop(uint32_t id) {
   OpenEntry* e = FindEntry(id);
   if (!e) return;
   for (size_t r = 0; r < e->slotOf.size(); ++r) {
-    int s = e->slotOf[r];
+    int s = SlotOfEntry(e->slotOf[r]);
     if (s >= 0) Release(s);
   }
 }

@@ -24,12 +24,22 @@ namespace {
 struct SearchKey {
   char key[IdxMaxKeyLen] = {};
   int len = 0;
+  uint64_t head = 0;  // the first 8 bytes as a number that sorts as they do
 };
+
+// The first 8 bytes of a key, most significant first; the key's array always
+// holds at least 8 bytes.
+uint64_t KeyHead(const char* key) {
+  uint64_t v;
+  std::memcpy(&v, key, sizeof v);
+  return __builtin_bswap64(v);
+}
 
 SearchKey MakeKey(const std::string& s, int keyLength) {
   SearchKey k;
   k.len = static_cast<int>(std::min<size_t>(s.size(), static_cast<size_t>(keyLength)));
   std::memcpy(k.key, s.data(), static_cast<size_t>(k.len));
+  k.head = KeyHead(k.key);
   return k;
 }
 
@@ -42,15 +52,28 @@ IdxItem MakeItem(const SearchKey& k, int32_t ref) {
   return it;
 }
 
+// Keys stored upper case compare as bytes; the others through IdxCompare.
+template <bool Exact>
 int CompareItem(const SearchKey& k, int32_t ref, const IdxItem& it, bool duplicates) {
-  if (!IdxUpperKeys) return IdxCompare(k.key, k.len, ref, it.key, it.len, it.ref, duplicates);
-  // Exact keys, the common case, without the call.
-  int n = std::min<int>(k.len, it.len);
-  int r = std::memcmp(k.key, it.key, static_cast<size_t>(n));
-  if (r != 0) return r < 0 ? -1 : 1;
-  if (k.len != it.len) return k.len < it.len ? -1 : 1;
-  if (!duplicates || ref == it.ref) return 0;
-  return ref < it.ref ? -1 : 1;
+  if constexpr (!Exact) {
+    return IdxCompare(k.key, k.len, ref, it.key, it.len, it.ref, duplicates);
+  } else {
+    // Most keys differ within their first 8 bytes, which compare as one
+    // number when both keys have them.
+    int n = std::min<int>(k.len, it.len);
+    int r;
+    if (n >= 8) {
+      uint64_t h = KeyHead(it.key);
+      if (k.head != h) return k.head < h ? -1 : 1;
+      r = std::memcmp(k.key + 8, it.key + 8, static_cast<size_t>(n - 8));
+    } else {
+      r = std::memcmp(k.key, it.key, static_cast<size_t>(n));
+    }
+    if (r != 0) return r < 0 ? -1 : 1;
+    if (k.len != it.len) return k.len < it.len ? -1 : 1;
+    if (!duplicates || ref == it.ref) return 0;
+    return ref < it.ref ? -1 : 1;
+  }
 }
 
 bool SameKey(const SearchKey& k, const std::string& s) {
@@ -73,12 +96,13 @@ struct Hit {
   int r = 0;
 };
 
-Hit SearchPage(const IdxPage& pg, const SearchKey& key, int32_t ref, bool duplicates) {
+template <bool Exact>
+Hit SearchPageAs(const IdxPage& pg, const SearchKey& key, int32_t ref, bool duplicates) {
   Hit h;
   int l = 1, r = pg.count;
   while (l <= r) {
     int k = (l + r) / 2;
-    int c = CompareItem(key, ref, pg.items[k], duplicates);
+    int c = CompareItem<Exact>(key, ref, pg.items[k], duplicates);
     if (c <= 0) r = k - 1;
     if (c >= 0) l = k + 1;
     h.k = k;
@@ -86,6 +110,11 @@ Hit SearchPage(const IdxPage& pg, const SearchKey& key, int32_t ref, bool duplic
   h.found = l - r > 1;
   h.r = r;
   return h;
+}
+
+Hit SearchPage(const IdxPage& pg, const SearchKey& key, int32_t ref, bool duplicates) {
+  return IdxUpperKeys ? SearchPageAs<true>(pg, key, ref, duplicates)
+                      : SearchPageAs<false>(pg, key, ref, duplicates);
 }
 
 void PutLong(uint8_t* p, int32_t v) {
@@ -289,6 +318,11 @@ struct Saved {
   bool taken;
 };
 
+// What the change at work kept and freed; the lists stay between changes, so
+// that a change takes no memory (changes never run inside one another).
+std::vector<Saved> SavedPages;
+std::vector<int32_t> FreedPages;
+
 // One insert or delete: the pages on its way down (to refuse cycles), the
 // pages it changed as they were before (kept pinned, so that none reaches the
 // disk half done), the records it frees (freed on disk only when it is done),
@@ -300,15 +334,18 @@ struct Change {
   int32_t stack[IdxMaxDepth + 2] = {};
   int depth = 0;
   bool refused = false;  // key exists (insert) or is missing (delete)
-  std::vector<Saved> saved;
-  std::vector<int32_t> freed;
+  std::vector<Saved>& saved = SavedPages;
+  std::vector<int32_t>& freed = FreedPages;
   IdxHeader header;
   int32_t recordCount = 0;
   int32_t root = 0;
 
   Change(IdxFile& file, const SearchKey& k, int32_t r)
       : f(file), key(k), ref(r), header(file.header), recordCount(file.recordCount),
-        root(file.root) {}
+        root(file.root) {
+    saved.clear();
+    freed.clear();
+  }
 };
 
 // Call before changing the page in slot s.

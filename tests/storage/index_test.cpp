@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -483,6 +484,55 @@ TEST_F(IndexTest, CacheSizeDoesNotChangeTheFileBytes) {
   auto large = build(IdxDefaultCacheSlots, "B.IX1");
   ASSERT_GT(small.size(), 100000u);
   EXPECT_TRUE(small == large);
+}
+
+// A file read afresh comes into a large cache in groups of records, free
+// ones among them; the changes after it reuse those free records and must
+// write what the classic cache, which reads one page at a time, writes.
+TEST_F(IndexTest, ReopenedFileChangesAlikeWithAnyCache) {
+  auto run = [&](int slots, const std::string& n) {
+    IdxCacheSlots = slots;
+    IdxUnitInit();
+    std::mt19937 rng(11);
+    std::vector<std::pair<std::string, int32_t>> live;
+    IdxFile f;
+    EXPECT_TRUE(IdxCreate(f, Dos(n), 12, true));
+    for (int i = 0; i < 20000; ++i) {
+      live.emplace_back(RandomKey(rng, 12, 26), i);
+      Add(f, live.back().first, live.back().second);
+    }
+    for (int i = 0; i < 8000; ++i) {
+      size_t at = rng() % live.size();
+      EXPECT_TRUE(Del(f, live[at].first, live[at].second));
+      live[at] = live.back();
+      live.pop_back();
+    }
+    IdxClose(f);
+    IdxErrorCode = 0;
+    EXPECT_TRUE(IdxOpen(f, Dos(n), 12, true));
+    std::sort(live.begin(), live.end());
+    EXPECT_EQ(WalkForward(f), live);
+    for (int i = 0; i < 6000; ++i) {
+      live.emplace_back(RandomKey(rng, 12, 26), 20000 + i);
+      Add(f, live.back().first, live.back().second);
+      EXPECT_TRUE(IdxOk);
+    }
+    for (int i = 0; i < 3000; ++i) {
+      size_t at = rng() % live.size();
+      EXPECT_TRUE(Del(f, live[at].first, live[at].second));
+      live[at] = live.back();
+      live.pop_back();
+    }
+    std::sort(live.begin(), live.end());
+    EXPECT_EQ(WalkBackward(f), live);
+    IdxClose(f);
+    EXPECT_EQ(IdxErrorCode, 0);
+    return ReadBytes(Name(n));
+  };
+  auto classic = run(IdxClassicCacheSlots, "A.IX1");
+  auto large = run(IdxDefaultCacheSlots, "B.IX1");
+  ASSERT_GT(classic.size(), 100000u);
+  EXPECT_TRUE(classic == large);
 }
 
 // --- building ---------------------------------------------------------------
