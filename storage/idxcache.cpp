@@ -1,6 +1,9 @@
 #include "storage/idxcache.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -30,12 +33,31 @@ struct OpenEntry {
   std::vector<int32_t> slotOf;
 };
 
-constexpr size_t ChunkPages = 256;
+// Pages come in chunks of 2 MB on 2 MB boundaries, where the system can back
+// each chunk with one large memory page: a search through a large tree then
+// costs no address translation misses besides its cache misses.
+constexpr size_t ChunkBytes = size_t(2) << 20;
+constexpr size_t ChunkPages = ChunkBytes / sizeof(IdxPage);
+
+struct ChunkFree {
+  void operator()(IdxPage* p) const { std::free(p); }
+};
+using Chunk = std::unique_ptr<IdxPage[], ChunkFree>;
+
+Chunk NewChunk() {
+  void* m = std::aligned_alloc(ChunkBytes, ChunkBytes);
+  if (!m) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  madvise(m, ChunkBytes, MADV_HUGEPAGE);
+#endif
+  std::uninitialized_default_construct_n(static_cast<IdxPage*>(m), ChunkPages);
+  return Chunk(static_cast<IdxPage*>(m));
+}
 
 struct Cache {
   // Pages in chunks that never move, so that a page stays where it is while
   // the cache grows.
-  std::vector<std::unique_ptr<IdxPage[]>> chunks;
+  std::vector<Chunk> chunks;
   std::vector<SlotInfo> info;
   std::vector<int32_t> prev, next;  // use list: towards least / most recently used
   int limit = IdxClassicCacheSlots;
@@ -148,7 +170,7 @@ bool WriteBack(int s) {
 
 int Grow() {
   int s = SlotCount();
-  if (static_cast<size_t>(s) % ChunkPages == 0) cache.chunks.emplace_back(new IdxPage[ChunkPages]);
+  if (static_cast<size_t>(s) % ChunkPages == 0) cache.chunks.push_back(NewChunk());
   cache.info.emplace_back();
   cache.prev.push_back(-1);
   cache.next.push_back(-1);
