@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "support/ioerrors.h"
@@ -44,13 +46,15 @@ struct ChunkFree {
 };
 using Chunk = std::unique_ptr<IdxPage[], ChunkFree>;
 
-Chunk NewChunk() {
+// Pages are made one by one as slots are first used (Grow), so that a small
+// cache touches only the memory of its own pages.
+Chunk NewChunk(bool large) {
+  static_assert(std::is_trivially_destructible_v<IdxPage>);
   void* m = std::aligned_alloc(ChunkBytes, ChunkBytes);
   if (!m) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-  madvise(m, ChunkBytes, MADV_HUGEPAGE);
+  if (large) madvise(m, ChunkBytes, MADV_HUGEPAGE);
 #endif
-  std::uninitialized_default_construct_n(static_cast<IdxPage*>(m), ChunkPages);
   return Chunk(static_cast<IdxPage*>(m));
 }
 
@@ -170,7 +174,9 @@ bool WriteBack(int s) {
 
 int Grow() {
   int s = SlotCount();
-  if (static_cast<size_t>(s) % ChunkPages == 0) cache.chunks.push_back(NewChunk());
+  if (static_cast<size_t>(s) % ChunkPages == 0)
+    cache.chunks.push_back(NewChunk(cache.limit >= static_cast<int>(ChunkPages)));
+  new (&PageOf(s)) IdxPage();
   cache.info.emplace_back();
   cache.prev.push_back(-1);
   cache.next.push_back(-1);
