@@ -1,6 +1,8 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/video.h"
@@ -96,6 +98,25 @@ bool IsControl(uint8_t c) { return c <= '\r' && (c == '\r' || c == '\n' || c == 
 
 // Writes glyphs from text[i] on, as far as the row reaches; the cursor ends
 // behind them, wrapped and scrolled as one glyph at a time would leave it.
+// Whether one of the 8 bytes is below 14, the highest code that acts.
+bool MayHoldControl(uint64_t v) {
+  constexpr uint64_t ones = 0x0101010101010101ULL;
+  return ((v - ones * 14) & ~v & (ones * 0x80)) != 0;
+}
+
+// Eight glyphs into eight cells with the attribute.
+void PutEight(uint8_t* cell, uint64_t v, uint8_t attr) {
+  constexpr uint64_t ones16 = 0x0001000100010001ULL;
+  for (int half = 0; half < 2; ++half, cell += 8, v >>= 32) {
+    uint64_t x = v & 0xFFFFFFFFULL;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFULL;
+    x = (x | (x << 8)) & 0x00FF00FF00FF00FFULL;
+    x |= ones16 * (static_cast<uint64_t>(attr) << 8);
+    if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+    std::memcpy(cell, &x, 8);
+  }
+}
+
 size_t PutRun(std::string_view text, size_t i) {
   int x = VideoCursorX();
   int y = VideoCursorY();
@@ -105,6 +126,12 @@ size_t PutRun(std::string_view text, size_t i) {
   uint8_t* cell = VideoMem() + (y * VideoColumns + x) * 2;
   const uint8_t attr = TextAttr;
   size_t k = i;
+  for (uint64_t v; k + 8 <= end; k += 8, cell += 16) {
+    std::memcpy(&v, from + k, 8);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    if (MayHoldControl(v)) break;
+    PutEight(cell, v, attr);
+  }
   for (; k < end && !IsControl(from[k]); ++k, cell += 2) {
     cell[0] = from[k];
     cell[1] = attr;

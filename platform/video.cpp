@@ -129,12 +129,19 @@ void CopyRow(int fromRow, int toRow, int x1, int x2) {
 }
 
 void BlankRow(int row, int x1, int x2, uint8_t attr) {
-  // Four cells at a time: this runs once for every line a console scrolls.
-  uint8_t four[8] = {' ', attr, ' ', attr, ' ', attr, ' ', attr};
-  uint8_t* p = &Video.mem[(row * VideoColumns + x1) * 2];
-  int n = x2 - x1 + 1;
-  for (; n >= 4; n -= 4, p += 8) std::memcpy(p, four, 8);
-  std::memcpy(p, four, static_cast<size_t>(n) * 2);
+  // A row of blanks made once per attribute: this runs for every line a
+  // console scrolls.
+  static uint8_t blanks[VideoColumns * 2];
+  static int blanksAttr = -1;
+  if (blanksAttr != attr) {
+    for (int x = 0; x < VideoColumns; ++x) {
+      blanks[2 * x] = ' ';
+      blanks[2 * x + 1] = attr;
+    }
+    blanksAttr = attr;
+  }
+  std::memcpy(&Video.mem[(row * VideoColumns + x1) * 2], blanks,
+              static_cast<size_t>(x2 - x1 + 1) * 2);
 }
 
 }  // namespace
