@@ -232,7 +232,6 @@ bool ChildOk(int32_t child, int32_t self, int32_t recordCount) {
   return child == 0 || (child >= 1 && child < recordCount && child != self);
 }
 
-
 // Records read in one transfer on a miss. A page is one system call or two;
 // a walk or a search of a file read afresh would make one for every page.
 constexpr int32_t AheadRecords = 32;
@@ -395,10 +394,7 @@ int IdxNewSlot(IdxFile& f, int32_t& rec) {
   if (r != -1) {
     // A free record may have come in with its neighbours; one that was used
     // as a page is a damaged chain.
-    if (MappedAhead(*e, r)) {
-      int held = MappedSlot(*e, r);
-      if (cache.info[held].pins == 0) Release(held);
-    }
+    if (MappedAhead(*e, r)) Release(MappedSlot(*e, r));
     if (r < 1 || r >= f.recordCount || MappedSlot(*e, r) >= 0) {
       IdxUnitError(IdxErrFormat);
       return -1;

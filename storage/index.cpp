@@ -1,6 +1,7 @@
 #include "storage/index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -32,7 +33,8 @@ struct SearchKey {
 uint64_t KeyHead(const char* key) {
   uint64_t v;
   std::memcpy(&v, key, sizeof v);
-  return __builtin_bswap64(v);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+  return v;
 }
 
 SearchKey MakeKey(const std::string& s, int keyLength) {

@@ -227,6 +227,38 @@ TEST_F(IndexTest, SearchFindsTheFirstKeyNotBelow) {
   IdxClose(f);
 }
 
+// Keys that share their first bytes, end within them or just after them, or
+// hold codes above 127 sort as their bytes do, unsigned, shorter first.
+TEST_F(IndexTest, KeysSortByTheirBytesAroundTheFirstEight) {
+  std::vector<std::string> keys = {
+      "ABCDEFGH",         "ABCDEFGHI",          "ABCDEFG",           "ABCDEFGH\x82",
+      "ABCDEFGx",         "ABCDEFGH\x01",       "\x82" "BCDEFGHIJ",  "A",
+      "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOQ",   "ABCDEFGHIJKLMNO",   "ABCDEFG\xFF",
+      "ABCDEFG\x7F",      "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", "ZZZZZZZZ\x89ZZ",    "ZZZZZZZZ\x82ZZ",
+      "AB\x8B",           "ABC",                "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123",
+  };
+  for (bool dups : {false, true}) {
+    IdxFile f;
+    ASSERT_TRUE(IdxCreate(f, Dos(dups ? "K2.IX1" : "K1.IX1"), 30, dups));
+    for (size_t i = 0; i < keys.size(); ++i) Add(f, keys[i], static_cast<int32_t>(i + 1));
+    std::vector<std::pair<std::string, int32_t>> want;
+    for (size_t i = 0; i < keys.size(); ++i) want.emplace_back(keys[i], static_cast<int32_t>(i + 1));
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(WalkForward(f), want);
+    for (size_t i = 0; i < keys.size(); ++i) {
+      IdxKey = keys[i];
+      IdxDataRef = static_cast<int32_t>(i + 1);
+      IdxFindKey(f);
+      EXPECT_TRUE(IdxOk) << keys[i];
+      EXPECT_EQ(IdxDataRef, static_cast<int32_t>(i + 1)) << keys[i];
+    }
+    IdxKey = "ABCDEFGHJ";  // after ABCDEFGHIJKLMNOQ, before the 82h of ABCDEFGH\x82
+    IdxSearchKey(f);
+    EXPECT_EQ(IdxKey, "ABCDEFGH\x82");
+    IdxClose(f);
+  }
+}
+
 TEST_F(IndexTest, KeysCompareWithoutCaseWhenNotStoredUpperCase) {
   IdxUpperKeys = false;
   IdxFile f;
