@@ -179,6 +179,32 @@ void DupHandle(uint16_t handle, uint16_t& newHandle) { IOCode = DosDup(handle, n
 
 void CloseHandle(uint16_t handle) { IOCode = DosClose(handle); }
 
+namespace {
+
+// Writes the text at the file's position; after a partial write a retry
+// sends only the rest, so that no byte lands twice.
+bool WriteTextNow(TextFile& t, const char* data, size_t size) {
+  size_t sent = 0;
+  return Checked(t.name, [&]() -> uint8_t {
+    if (!t.open) return codeNotOpen;
+    uint32_t done = 0;
+    uint8_t code = DosWrite(t.handle, -1, data + sent, uint32_t(size - sent), done);
+    sent += done;
+    return code ? code : sent < size ? codeWriteFault : 0;
+  });
+}
+
+// Writes the buffered text; a failure is reported for the file's name and
+// the text is dropped (the write was refused, as an unbuffered one would be).
+bool FlushText(TextFile& t) {
+  if (t.buffer.empty()) return true;
+  bool ok = WriteTextNow(t, t.buffer.data(), t.buffer.size());
+  t.buffer.clear();
+  return ok;
+}
+
+}  // namespace
+
 bool CreateText(TextFile& t, const std::string& name) {
   if (t.open) {
     FlushText(t);  // the earlier file keeps what was written to it
@@ -195,30 +221,6 @@ bool CreateText(TextFile& t, const std::string& name) {
   t.open = true;
   if (!t.device) t.buffer.reserve(TextBufferSize);
   return true;
-}
-
-namespace {
-
-// Writes the text at the file's position; after a partial write a retry
-// sends only the rest, so that no byte lands twice.
-bool WriteTextNow(TextFile& t, const char* data, size_t size) {
-  size_t sent = 0;
-  return Checked(t.name, [&]() -> uint8_t {
-    if (!t.open) return codeNotOpen;
-    uint32_t done = 0;
-    uint8_t code = DosWrite(t.handle, -1, data + sent, uint32_t(size - sent), done);
-    sent += done;
-    return code ? code : sent < size ? codeWriteFault : 0;
-  });
-}
-
-}  // namespace
-
-bool FlushText(TextFile& t) {
-  if (t.buffer.empty()) return true;
-  bool ok = WriteTextNow(t, t.buffer.data(), t.buffer.size());
-  t.buffer.clear();
-  return ok;
 }
 
 bool WriteTextStr(TextFile& t, const std::string& text) {

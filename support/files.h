@@ -49,9 +49,6 @@ void CloseHandle(uint16_t handle);                    // IOCode only, nothing re
 bool CreateText(TextFile& t, const std::string& name);
 bool WriteTextStr(TextFile& t, const std::string& text);
 bool WriteTextLine(TextFile& t, const std::string& text);  // text + CR LF
-// Writes the buffered text; a failure is reported for the file's name and
-// the text is dropped (the write was refused, as an unbuffered one would be).
-bool FlushText(TextFile& t);
 bool CloseText(TextFile& t);  // writes what is buffered, then closes
 
 // Block access. Positions in records, negative = the current position.
