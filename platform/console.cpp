@@ -96,8 +96,6 @@ namespace {
 // CR, LF, BEL and BS act; every other code is a glyph.
 bool IsControl(uint8_t c) { return c <= '\r' && (c == '\r' || c == '\n' || c == 7 || c == 8); }
 
-// Writes glyphs from text[i] on, as far as the row reaches; the cursor ends
-// behind them, wrapped and scrolled as one glyph at a time would leave it.
 // Whether one of the 8 bytes is below 14, the highest code that acts.
 bool MayHoldControl(uint64_t v) {
   constexpr uint64_t ones = 0x0101010101010101ULL;
@@ -117,6 +115,8 @@ void PutEight(uint8_t* cell, uint64_t v, uint8_t attr) {
   }
 }
 
+// Writes glyphs from text[i] on, as far as the row reaches; the cursor ends
+// behind them, wrapped and scrolled as one glyph at a time would leave it.
 size_t PutRun(std::string_view text, size_t i) {
   int x = VideoCursorX();
   int y = VideoCursorY();
