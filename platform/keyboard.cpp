@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -33,8 +34,20 @@ struct KeyboardState {
 };
 KeyboardState K;
 
-// The screen is drawn before every wait for a key and every poll.
-void Flush() { VideoFlush(); }
+// The screen is drawn before every wait for a key, and on polls at most
+// every PollDrawMs: a long job that polls for Esc between lines would
+// otherwise send the whole scrolled screen to the terminal for every line.
+constexpr auto PollDrawMs = std::chrono::milliseconds(40);
+std::chrono::steady_clock::time_point LastDraw;
+
+void Flush() {
+  VideoFlush();
+  LastDraw = std::chrono::steady_clock::now();
+}
+
+void FlushOnPoll() {
+  if (std::chrono::steady_clock::now() - LastDraw >= PollDrawMs) Flush();
+}
 
 // Waits for input, or for the terminal's wake-up after a resize or Ctrl-Z
 // and fg, which the next flush handles.
@@ -151,7 +164,7 @@ uint8_t ReadKey() {
 bool KeyPressed() {
   EnsureSource();
   if (K.pendingCode >= 0) return true;
-  Flush();
+  FlushOnPoll();
   if (K.source == Source::Script) {
     if (!K.script.empty()) return true;
     if (!K.scriptEnds && ++K.emptyPolls > EmptyScriptPolls) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/keyboard.h"
 #include "platform/video.h"
 
 namespace fc {
@@ -284,6 +285,28 @@ TEST(TerminalPty, RawWhileRunningRestoredAtExit) {
   size_t leave = run.output.rfind(LeaveAlt);
   ASSERT_NE(leave, std::string::npos);
   EXPECT_GT(leave, run.output.find("H\xC3\xA9"));
+}
+
+// A long job that writes a line and polls for Esc, thousands of times: the
+// polls must not send the screen each time, while the end shows the last picture.
+TEST(TerminalPty, PollingJobDrawsSeldomAndEndsWithItsLastPicture) {
+  PtyRun run = RunOnPty(25, 80, [] {
+    VideoInit();
+    KeyboardInit();
+    for (int i = 0; i < 20000; ++i) {
+      std::string line = "regel " + std::to_string(i);
+      for (size_t x = 0; x < 80; ++x) VideoMem()[x * 2] = x < line.size() ? line[x] : ' ';
+      if (KeyPressed()) return 2;
+    }
+    for (size_t x = 0; x < 5; ++x) VideoMem()[160 + x * 2] = "KLAAR"[x];
+    TerminalFinish();
+    return 0;
+  });
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 0);
+  // Drawing on every poll sent over 20000 copies of the row.
+  EXPECT_LT(run.output.size(), 200000u);
+  EXPECT_NE(run.output.find("KLAAR"), std::string::npos);
 }
 
 TEST(TerminalPty, SignalsRestoreTheTerminal) {
