@@ -1,15 +1,13 @@
 #include "storage/idxcache.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
 #include <vector>
 
+#include "platform/memory.h"
 #include "support/ioerrors.h"
 
 namespace fc {
@@ -42,7 +40,7 @@ constexpr size_t ChunkBytes = size_t(2) << 20;
 constexpr size_t ChunkPages = ChunkBytes / sizeof(IdxPage);
 
 struct ChunkFree {
-  void operator()(IdxPage* p) const { std::free(p); }
+  void operator()(IdxPage* p) const { FreeBlock(p); }
 };
 using Chunk = std::unique_ptr<IdxPage[], ChunkFree>;
 
@@ -50,11 +48,8 @@ using Chunk = std::unique_ptr<IdxPage[], ChunkFree>;
 // cache touches only the memory of its own pages.
 Chunk NewChunk(bool large) {
   static_assert(std::is_trivially_destructible_v<IdxPage>);
-  void* m = std::aligned_alloc(ChunkBytes, ChunkBytes);
+  void* m = AllocBlock(ChunkBytes, large);
   if (!m) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-  if (large) madvise(m, ChunkBytes, MADV_HUGEPAGE);
-#endif
   return Chunk(static_cast<IdxPage*>(m));
 }
 
