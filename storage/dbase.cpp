@@ -77,10 +77,7 @@ void CutOffPartCard(DbfFile& t, int64_t fileSize) {
   if (fileSize - end < 2) return;  // whole cards, with or without the 1Ah
   uint8_t eof = 0x1A;
   if (!DbfWriteAt(t.file, end, 1, &eof)) return;
-  uint8_t code;
-  do {
-    code = DosTruncate(t.file.handle, static_cast<uint32_t>(end + 1));
-  } while (!CheckIO(code, "Schrijven naar " + FileNameOf(t.file)));
+  TruncateFile(t.file, static_cast<uint32_t>(end + 1));
 }
 
 // A count that disagrees with the file size is corrected. In network mode the

@@ -100,14 +100,6 @@ bool WriteNameBytes(DbfFile& t, int n, const std::string& name) {
   return DbfWriteAt(t.file, int64_t(DescSize) * n, NameBytes, d);
 }
 
-bool CutFileAt(FileRecord& f, uint32_t size) {
-  uint8_t code;
-  do {
-    code = f.mode == fmInOut ? DosTruncate(f.handle, size) : 103;
-  } while (!CheckIO(code, "Schrijven naar " + f.name));
-  return !IOFailed;
-}
-
 // Header, descriptors and terminator of the empty table at its offsets; the
 // file ends behind them.
 bool WriteStructure(DbfFile& t) {
@@ -117,7 +109,7 @@ bool WriteStructure(DbfFile& t) {
   t.buffer.assign(t.recordLength, ' ');
   t.bufferedCard = -1;
   if (!DbfWriteHeader(t, memo) || !DbfWriteFieldDescs(t) || !DbfWriteTerminator(t) ||
-      !CutFileAt(t.file, t.headerLength + 1u))
+      !TruncateFile(t.file, t.headerLength + 1u))
     return false;
   // The first memo field needs its memo file now, not at the next open.
   if (memo && !t.memoOpen) DbtOpen(t, FileNameOf(t.file), true);

@@ -164,6 +164,14 @@ bool CloseFile(FileRecord& f) {
   return ok;
 }
 
+bool TruncateFile(FileRecord& f, uint32_t size) {
+  uint8_t code;
+  do {
+    code = f.mode == fmInOut ? DosTruncate(f.handle, size) : 103;
+  } while (!CheckIO(code, "Schrijven naar " + FileNameOf(f)));
+  return !IOFailed;
+}
+
 bool FlushFile(FileRecord& f) {
   uint16_t dup = 0;
   if (!Checked("flush " + f.name,

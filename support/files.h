@@ -43,6 +43,8 @@ bool CreateFile(FileRecord& f, const std::string& name, uint16_t recSize);
 bool CreateFileAsk(FileRecord& f, const std::string& name, uint16_t recSize);  // AskReplace first
 bool CloseFile(FileRecord& f);
 bool FlushFile(FileRecord& f);  // commits to disk; the file stays open
+// Cuts (or extends) the open file to size bytes; context "Schrijven naar ".
+bool TruncateFile(FileRecord& f, uint32_t size);
 void DupHandle(uint16_t handle, uint16_t& newHandle);  // IOCode only, nothing reported
 void CloseHandle(uint16_t handle);                    // IOCode only, nothing reported
 
