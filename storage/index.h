@@ -5,6 +5,8 @@
 // open files share, with a multi-user protocol for files on a network drive.
 // The operations take and give their key and reference through the globals
 // below, as the card program's own code does.
+//
+// Uses its page cache, storage/idxcache, which in turn uses the IdxFile record.
 #include <cstdint>
 #include <string>
 

@@ -9,6 +9,8 @@
 // CheckIO shows the error (when ShowErrors is on) and, for errors that may go
 // away by themselves (128, 141, 142, 150..199), always asks Opnieuw/Afbreken;
 // it returns False only when the user chose Opnieuw.
+//
+// Shows its errors through support/messages, whose questions call CheckIO.
 #include <cstdint>
 #include <string>
 

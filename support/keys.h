@@ -3,6 +3,9 @@
 // read a key into the key state and call the hot-key procedure for declared
 // hot keys. Screens ask IsAbortKey / IsExitKey instead of comparing keys, and
 // widen or narrow the sets around their own input (restoring them after).
+//
+// KeyUnitInit also resets the line-editor state of support/lineedit; key
+// reading and support/messages' questions use each other.
 #include <bitset>
 #include <cstdint>
 #include <initializer_list>

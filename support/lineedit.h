@@ -1,6 +1,8 @@
 #pragma once
 // State shared by the line editor and the number, time and colour fields;
 // hooks read and change it. KeyUnitInit sets the defaults.
+//
+// Its hooks and key sets are those of support/keys.
 #include <cstdint>
 #include <string>
 

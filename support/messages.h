@@ -10,6 +10,8 @@
 // message shown is also written as a line to standard error.
 //
 // The key state (LastChar, LastScan) lives in support/keys.h.
+//
+// Its questions report through support/ioerrors, which shows errors here.
 #include <cstdint>
 #include <string>
 

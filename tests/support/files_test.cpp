@@ -19,7 +19,7 @@
 #include "tests/common/keyscript.h"
 #include "tests/common/tempdir.h"
 #include "tests/platform/child_holder.h"
-#include "tests/support/message_fixture.h"
+#include "tests/common/message_fixture.h"
 
 namespace fc {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/message_fixture.h"
+#include "tests/common/message_fixture.h"
 
 namespace fc {
 namespace {

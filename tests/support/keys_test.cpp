@@ -4,7 +4,7 @@
 
 #include "platform/bios.h"
 #include "support/lineedit.h"
-#include "tests/support/message_fixture.h"
+#include "tests/common/message_fixture.h"
 
 namespace fc {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "tests/support/message_fixture.h"
+#include "tests/common/message_fixture.h"
 
 namespace fc {
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "tests/common/tempdir.h"
-#include "tests/support/message_fixture.h"
+#include "tests/common/message_fixture.h"
 
 namespace fc {
 namespace {
