@@ -2,6 +2,9 @@
 // The units' start-up in the order every program runs it.
 #include "platform/keyboard.h"
 #include "support/keys.h"
+#include "support/lineedit.h"
+#include "support/listinput.h"
+#include "support/menus.h"
 #include "support/messages.h"
 #include "support/screen.h"
 
@@ -12,6 +15,9 @@ inline void StartUnits() {
   KeyboardInit();
   InitMessages();
   KeyUnitInit();
+  LineEditUnitInit();
+  MenuUnitInit();
+  ListUnitInit();
 }
 
 }  // namespace fc::test
