@@ -18,59 +18,101 @@ constexpr std::array<uint8_t, 256> Fold = MakeFold();
 
 uint8_t FoldAt(const std::string& s, size_t i) { return Fold[static_cast<uint8_t>(s[i])]; }
 
-bool Before(const PString& item, const std::string& text) { return ListCompare(*item, text) < 0; }
+uint64_t KeyOf(const std::string& s) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i) key = key << 8 | (i < s.size() ? FoldAt(s, i) : 0);
+  return key;
+}
+
+// A text with its key, to look for.
+struct Probe {
+  const std::string& text;
+  uint64_t key;
+};
+
+int Compare(const ListEntry& item, const Probe& p) {
+  if (item.key != p.key) return item.key < p.key ? -1 : 1;
+  return ListCompare(*item.text, p.text);
+}
+
+bool Before(const ListEntry& item, const Probe& p) { return Compare(item, p) < 0; }
 
 void RebuildEnds(SortedList& list, size_t from) {
   list.blockEnd.resize(list.blocks.size());
-  for (size_t b = from; b < list.blocks.size(); ++b)
+  list.blockLastKey.resize(list.blocks.size());
+  for (size_t b = from; b < list.blocks.size(); ++b) {
     list.blockEnd[b] = (b ? list.blockEnd[b - 1] : 0) + uint32_t(list.blocks[b].size());
+    list.blockLastKey[b] = list.blocks[b].back().key;
+  }
 }
 
-// Block and offset of item n (1..Count).
-void Locate(const SortedList& list, uint32_t n, size_t& block, size_t& offset) {
-  block = size_t(std::upper_bound(list.blockEnd.begin(), list.blockEnd.end(), n - 1) -
-                 list.blockEnd.begin());
-  offset = n - 1 - (block ? list.blockEnd[block - 1] : 0);
+// Block b's last item sorts before the text.
+bool BlockBefore(const SortedList& list, size_t b, const Probe& p) {
+  uint64_t key = list.blockLastKey[b];
+  if (key != p.key) return key < p.key;
+  return ListCompare(*list.blocks[b].back().text, p.text) < 0;
 }
 
-const std::string& ItemAt(const SortedList& list, uint32_t n) {
+// Where an item stands: its position and its block and offset there.
+struct Place {
+  uint32_t pos;
   size_t block, offset;
-  Locate(list, n, block, offset);
-  return *list.blocks[block][offset];
+};
+
+Place Locate(const SortedList& list, uint32_t n) {
+  size_t block = size_t(std::upper_bound(list.blockEnd.begin(), list.blockEnd.end(), n - 1) -
+                        list.blockEnd.begin());
+  return {n, block, n - 1 - (block ? list.blockEnd[block - 1] : 0)};
 }
 
-// The position of the first item not before the text; Count + 1 when none.
-uint32_t LowerBound(const SortedList& list, const std::string& text) {
-  auto block = std::partition_point(list.blocks.begin(), list.blocks.end(),
-                                    [&](const auto& b) { return Before(b.back(), text); });
-  if (block == list.blocks.end()) return list.Count + 1;
-  size_t b = size_t(block - list.blocks.begin());
+const ListEntry& EntryAt(const SortedList& list, const Place& at) { return list.blocks[at.block][at.offset]; }
+const std::string& ItemAt(const SortedList& list, uint32_t n) { return *EntryAt(list, Locate(list, n)).text; }
+
+// The first item not before the text; past the end (pos Count + 1, in the
+// last block after its last item) when none.
+Place LowerBound(const SortedList& list, const Probe& p) {
+  size_t lo = 0, hi = list.blocks.size();
+  while (lo < hi) {
+    size_t mid = (lo + hi) / 2;
+    if (BlockBefore(list, mid, p))
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (lo == list.blocks.size()) {
+    size_t last = list.blocks.empty() ? 0 : list.blocks.size() - 1;
+    return {list.Count + 1, last, list.blocks.empty() ? 0 : list.blocks[last].size()};
+  }
+  size_t b = lo;
+  const std::vector<ListEntry>* block = &list.blocks[b];
   auto at = std::partition_point(block->begin(), block->end(),
-                                 [&](const PString& item) { return Before(item, text); });
-  return (b ? list.blockEnd[b - 1] : 0) + uint32_t(at - block->begin()) + 1;
+                                 [&](const ListEntry& item) { return Before(item, p); });
+  size_t offset = size_t(at - block->begin());
+  return {(b ? list.blockEnd[b - 1] : 0) + uint32_t(offset) + 1, b, offset};
 }
 
 // A full block is split in two, or, when the item goes after the very last
 // one, a new block starts (ascending inserts then fill their blocks).
-void InsertAt(SortedList& list, uint32_t pos, PString item) {
+void InsertAt(SortedList& list, Place at, ListEntry item) {
   if (list.blocks.empty()) {
     list.blocks.emplace_back();
     list.blockEnd.assign(1, 0);
+    list.blockLastKey.assign(1, 0);
+    at.block = at.offset = 0;
   }
-  size_t b, offset;
-  if (pos > list.Count) {
-    b = list.blocks.size() - 1;
-    offset = list.blocks[b].size();
-  } else {
-    Locate(list, pos, b, offset);
-  }
+  size_t& b = at.block;
+  size_t& offset = at.offset;
   if (list.blocks[b].size() >= ListBlockMax) {
     if (b + 1 == list.blocks.size() && offset == list.blocks[b].size()) {
       list.blocks.emplace_back();
-      ++b, offset = 0;
+      list.blocks.back().reserve(ListBlockMax);
+      list.blocks.back().push_back(std::move(item));
+      RebuildEnds(list, b);
+      ++list.Count;
+      return;
     } else {
       size_t half = list.blocks[b].size() / 2;
-      std::vector<PString> upper;
+      std::vector<ListEntry> upper;
       upper.reserve(ListBlockMax);
       std::move(list.blocks[b].begin() + long(half), list.blocks[b].end(), std::back_inserter(upper));
       list.blocks[b].resize(half);
@@ -82,15 +124,15 @@ void InsertAt(SortedList& list, uint32_t pos, PString item) {
   list.blocks[b].reserve(ListBlockMax);
   list.blocks[b].insert(list.blocks[b].begin() + long(offset), std::move(item));
   for (size_t k = b; k < list.blockEnd.size(); ++k) ++list.blockEnd[k];
+  list.blockLastKey[b] = list.blocks[b].back().key;
   ++list.Count;
 }
 
-void EraseAt(SortedList& list, uint32_t pos) {
-  size_t b, offset;
-  Locate(list, pos, b, offset);
-  list.blocks[b].erase(list.blocks[b].begin() + long(offset));
-  if (list.blocks[b].empty()) list.blocks.erase(list.blocks.begin() + long(b));
-  RebuildEnds(list, b);
+void EraseAt(SortedList& list, const Place& at) {
+  std::vector<ListEntry>& block = list.blocks[at.block];
+  block.erase(block.begin() + long(at.offset));
+  if (block.empty()) list.blocks.erase(list.blocks.begin() + long(at.block));
+  RebuildEnds(list, at.block);
   --list.Count;
 }
 
@@ -116,24 +158,27 @@ bool ListCreate(SortedList& list, uint8_t maxLen, uint32_t capacity) {
 void ListFree(SortedList& list) { list = SortedList{}; }
 
 bool ListSeek(SortedList& list, const std::string& text) {
-  uint32_t at = LowerBound(list, text);
+  uint32_t at = LowerBound(list, {text, KeyOf(text)}).pos;
   list.Current = at <= list.Count ? at : 0;
   return list.Current != 0;
 }
 
 bool ListFind(SortedList& list, const std::string& text) {
-  if (ListSeek(list, text) && ListCompare(ItemAt(list, list.Current), text) == 0) return true;
-  list.Current = 0;
-  return false;
+  Probe p{text, KeyOf(text)};
+  Place at = LowerBound(list, p);
+  bool found = at.pos <= list.Count && Compare(EntryAt(list, at), p) == 0;
+  list.Current = found ? at.pos : 0;
+  return found;
 }
 
 bool ListInsert(SortedList& list, const std::string& text) {
   if (MaxAvail() <= int64_t(list.MaxLen) + 1 || list.Count >= list.Capacity) return false;
-  PString item;
-  NewStr(item, CutTo(text, list.MaxLen));
-  uint32_t at = LowerBound(list, *item);
+  ListEntry item;
+  NewStr(item.text, CutTo(text, list.MaxLen));
+  item.key = KeyOf(*item.text);
+  Place at = LowerBound(list, {*item.text, item.key});
   InsertAt(list, at, std::move(item));
-  list.Current = at;
+  list.Current = at.pos;
   return true;
 }
 
@@ -142,10 +187,11 @@ bool ListInsert(SortedList& list, const std::string& text) {
 bool ListDelete(SortedList& list, const std::string& text) {
   if (!ListSeek(list, text)) return false;
   for (uint32_t n = list.Current; n <= list.Count; ++n) {
-    const std::string& item = ItemAt(list, n);
+    Place at = Locate(list, n);
+    const std::string& item = *EntryAt(list, at).text;
     if (ListCompare(item, text) != 0) break;
     if (item == text) {
-      EraseAt(list, n);
+      EraseAt(list, at);
       list.Current = n;
       return true;
     }

@@ -11,17 +11,27 @@
 
 namespace fc {
 
+// An item with its first 8 characters upper-cased as one big-endian number
+// (zeros after a shorter text), so that most comparisons need not reach the
+// text itself.
+struct ListEntry {
+  uint64_t key = 0;
+  PString text;
+};
+
 // Positions are 1-based; Current 0 means none. The items stand in ascending
 // order, a new one in front of its equals. They are kept in blocks of at
-// most ListBlockMax, so that an insert or delete moves one block's pointers;
-// blockEnd[b] is the number of items in blocks 0..b.
+// most ListBlockMax, so that an insert or delete moves one block's entries;
+// blockEnd[b] is the number of items in blocks 0..b, blockLastKey[b] the key
+// of block b's last item (a search over the blocks stays in one array).
 struct SortedList {
   uint32_t Capacity = 0;
   uint8_t MaxLen = 0;
   uint32_t Current = 0;
   uint32_t Count = 0;
-  std::vector<std::vector<PString>> blocks;
+  std::vector<std::vector<ListEntry>> blocks;
   std::vector<uint32_t> blockEnd;
+  std::vector<uint64_t> blockLastKey;
 };
 constexpr size_t ListBlockMax = 512;
 

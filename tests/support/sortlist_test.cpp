@@ -106,17 +106,17 @@ TEST_F(SortedListTest, CapacityLengthAndMemoryRefusals) {
 // thousands of random inserts, deletes, seeks and finds over texts that
 // differ mostly in case, so that runs of equal items are long and the
 // blocks are split and emptied many times.
-TEST_F(SortedListTest, MatchesASortedVectorOverRandomWork) {
+void CompareWithVector(const std::string& prefix, uint8_t maxLen) {
   auto before = [](const std::string& a, const std::string& b) { return ListCompare(a, b) < 0; };
   std::mt19937 rng(7);
   const std::string letters = "aAbBcC";
   auto randomText = [&] {
     std::string s(rng() % 4, ' ');
     for (char& c : s) c = letters[rng() % letters.size()];
-    return s;
+    return prefix.substr(0, rng() % (prefix.size() + 1)) + s;
   };
   SortedList list;
-  ASSERT_TRUE(ListCreate(list, 3, 100000));
+  ASSERT_TRUE(ListCreate(list, maxLen, 100000));
   std::vector<std::string> model;
   for (int step = 0; step < 30000; ++step) {
     std::string text = randomText();
@@ -130,7 +130,7 @@ TEST_F(SortedListTest, MatchesASortedVectorOverRandomWork) {
       }
       case 4: case 5: {
         auto exact = std::find(model.begin() + at, model.end(), text);
-        bool present = exact != model.end() && ListCompare(*exact, text) == 0;
+        bool present = exact != model.end();
         ASSERT_EQ(ListDelete(list, text), present);
         if (present) model.erase(exact);
         break;
@@ -139,7 +139,9 @@ TEST_F(SortedListTest, MatchesASortedVectorOverRandomWork) {
         bool seek = at < model.size();
         ASSERT_EQ(ListSeek(list, text), seek);
         ASSERT_EQ(list.Current, seek ? at + 1 : 0);
-        if (seek) ASSERT_EQ(ListCurrentText(list), model[at]);
+        if (seek) {
+          ASSERT_EQ(ListCurrentText(list), model[at]);
+        }
         break;
       }
       default: {
@@ -150,10 +152,23 @@ TEST_F(SortedListTest, MatchesASortedVectorOverRandomWork) {
       }
     }
     ASSERT_EQ(list.Count, model.size());
-    if (step % 1000 == 0) ASSERT_EQ(Contents(list), model);
+    if (step % 1000 == 0) {
+      ASSERT_EQ(Contents(list), model);
+    }
   }
   EXPECT_EQ(Contents(list), model);
   EXPECT_GT(list.blocks.size(), 2u);  // the work went through several blocks
+}
+
+TEST_F(SortedListTest, MatchesASortedVectorOverRandomWork) {
+  {
+    SCOPED_TRACE("short texts");
+    CompareWithVector("", 3);
+  }
+  {
+    SCOPED_TRACE("texts that share their first eight characters and more");
+    CompareWithVector("Gemeente", 11);
+  }
 }
 
 TEST_F(SortedListTest, AscendingInsertsFillTheirBlocks) {
