@@ -123,10 +123,7 @@ void MainBlock() {
       done = Stop();
     }
   }
-  VideoFlush();
-  bool onTerminal = TerminalActive();
-  TerminalFinish();
-  if (!onTerminal) std::fputs(ScreenDumpText().c_str(), stdout);
+  test::FinishTestProgram();
 }
 
 }  // namespace
