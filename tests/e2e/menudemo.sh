@@ -20,6 +20,14 @@ colours() { tm capture-pane -p -e | sed -n "$1p"; }
 has_colour() {
   grep -qE $'\e\\[([0-9;]*;)?'"$2"'(;[0-9;]*)?m('$'\e''\[[0-9;]*m)*'"$3" <<<"$(colours "$1")"
 }
+# wait_colour ROW SGR TEXT: the same, waiting up to 5 s for it.
+wait_colour() {
+  for _ in $(seq 50); do
+    has_colour "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 # The bar: the current item black on grey, the hot-key letters bright.
 has_colour 1 47 "Formulier" || fail "current bar item not inverse: $(colours 1)"
@@ -35,11 +43,9 @@ wait_for "│ Invullen │"
 [[ "$(row 5)" == "├──────────┤"* ]] || fail "separator: $(row 5)"
 has_colour 4 97 "Wissen" || fail "disabled item not in its colour: $(colours 4)"
 tm send-keys Down
-sleep 0.2
-has_colour 6 47 "Terug" || fail "Down did not pass to Terug: $(colours 6)"
+wait_colour 6 47 "Terug" || fail "Down did not pass to Terug: $(colours 6)"
 tm send-keys Up
-sleep 0.2
-has_colour 3 47 "Invullen" || fail "Up did not come back: $(colours 3)"
+wait_colour 3 47 "Invullen" || fail "Up did not come back: $(colours 3)"
 tm send-keys Enter
 
 # The form: Tab forward, Up back, F7 done; the values come back on the screen.
@@ -48,8 +54,7 @@ tm send-keys -l Ann
 tm send-keys Tab
 tm send-keys -l Utrecht
 tm send-keys Up
-sleep 0.2
-has_colour 5 47 "Ann" || fail "Up did not go back to the first field: $(colours 5)"
+wait_colour 5 47 "Ann" || fail "Up did not go back to the first field: $(colours 5)"
 tm send-keys Tab Tab
 tm send-keys -l 99
 tm send-keys F7
@@ -62,7 +67,7 @@ for _ in $(seq 12); do tm send-keys Down; done
 wait_for "│ Regel 13"
 [[ "$(row 5)" == *"│ Regel 04         │"* ]] || fail "list did not scroll: $(row 5)"
 tm capture-pane -p | grep -qF "Regel 01" && fail "Regel 01 still shown after scrolling"
-has_colour 14 47 "Regel 13" || fail "current item not inverse: $(colours 14)"
+wait_colour 14 47 "Regel 13" || fail "current item not inverse: $(colours 14)"
 tm send-keys z
 wait_for "Gekozen: Zeeland"
 
