@@ -9,9 +9,7 @@ prog="$1/tests/menudemo"
 source "$2/tests/e2e/lib/tmux.bash"
 tmux_start menu
 
-[ -x "$prog" ] || fail "no program $prog"
-tm new-session -d -x 80 -y 25 "$(printf '%q; echo $? > %q; sleep 60' "$prog" "$work/rc")" ||
-  fail "tmux did not start"
+tmux_run "$prog"
 wait_for "Formulier   Lijst   Einde"
 
 row() { tm capture-pane -p | sed -n "$1p"; }
@@ -75,12 +73,7 @@ wait_for "Gekozen: Zeeland"
 tm send-keys e
 wait_for "Stoppen? Nee"
 tm send-keys j
-for _ in $(seq 50); do
-  [ -s "$work/rc" ] && break
-  sleep 0.1
-done
-[ -s "$work/rc" ] || fail "did not end on Ja"
-[ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
+wait_exit "on Ja"
 
 # Without a terminal: the same walk by hot keys, Tab and Enter from standard input.
 out="$(printf 'fiAnn\tUtrecht\t99\rlzej' | timeout 10 "$prog" 2>"$work/err")" || fail "run without a terminal: $?"
