@@ -373,6 +373,10 @@ void TerminalDraw() {
   WriteAll(1, out.data(), out.size());
 }
 
+void TerminalBell() {
+  if (TermActive && !TermSuspended && TermRaw) WriteAll(1, "\a", 1);
+}
+
 void TerminalRestore() {
   if (TermRaw) WriteAll(1, Term.belowSeq, Term.belowLen);
   LeaveRaw();

@@ -19,6 +19,7 @@ int TerminalCols();
 int TerminalColors();
 
 void TerminalDraw();        // sends what changed (VideoFlush calls it)
+void TerminalBell();        // one bell; nothing while the terminal is not in use
 void TerminalInvalidate();  // the next draw repaints everything
 
 // Puts the terminal back as it was found. Async-signal-safe and idempotent:
