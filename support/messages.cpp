@@ -102,8 +102,6 @@ void CallProc(Proc p) {
 
 void InitMessages() {
   AddExitProc(ErrorExitProc);
-  // The screen's start-up put the terminal's own handlers in their place.
-  if (InsideRunProgram()) InstallFatalSignals();
   EmptyProcPtr = EmptyProc;
   LastChar = 0;
   LastScan = 0;

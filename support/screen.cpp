@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/memory.h"
 #include "platform/process.h"
+#include "platform/display.h"
 #include "platform/video.h"
 #include "support/strings.h"
 
@@ -125,7 +126,7 @@ void ResetScreenUnit() {
 }
 
 void InitScreen() {
-  VideoInit();
+  DisplayInit();
   RemoveExitProc(ScreenExitProc);  // once in the chain, however often started
   AddExitProc(ScreenExitProc);
   ResetScreenUnit();

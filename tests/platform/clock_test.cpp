@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/terminal.h"
+#include "platform/display.h"
 #include "platform/video.h"
 
 namespace fc {
@@ -132,7 +133,7 @@ std::string TerminalOutputOfTune(const char* soundSetting) {
     Video.started = false;
     Video.onTerminal = false;
     UseRealClock();
-    VideoInit();
+    DisplayInit();
     Sound(440);
     Sound(440);  // the same tone goes on
     Delay(1);

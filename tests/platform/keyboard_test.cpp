@@ -12,6 +12,7 @@
 
 #include "platform/bios.h"
 #include "platform/console.h"
+#include "platform/display.h"
 #include "platform/video.h"
 #include "tests/common/keyscript.h"
 

@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/display.h"
 #include "platform/drives.h"
 #include "platform/hosttext.h"
 #include "platform/keyboard.h"
