@@ -4,8 +4,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
+#include "platform/notices.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
 
@@ -59,14 +60,18 @@ void HostWait(unsigned ms) {
   }
 }
 
+struct HostSound {
+  bool off = false;       // FC_SOUND=0
+  bool sounding = false;
+};
+HostSound H;
+
 // A sound is one bell on the terminal, unless sound is switched off; a new
 // pitch straight after another is the same sound going on.
 void HostSpeaker(unsigned hz) {
-  static bool sounding = false;
-  bool start = hz != 0 && !sounding;
-  sounding = hz != 0;
-  const char* setting = std::getenv("FC_SOUND");
-  if (start && !(setting && std::strcmp(setting, "0") == 0)) TerminalBell();
+  bool start = hz != 0 && !H.sounding;
+  H.sounding = hz != 0;
+  if (start && !H.off) TerminalBell();
 }
 
 }  // namespace
@@ -74,6 +79,16 @@ void HostSpeaker(unsigned hz) {
 const ClockBackend RealClock = {HostNow, HostWait, HostSpeaker};
 
 void UseClockBackend(const ClockBackend& backend) { C = ClockState{backend}; }
+
+void InitClock() {
+  const char* setting = std::getenv("FC_SOUND");
+  std::string value = setting ? setting : "";
+  H = HostSound{};
+  H.off = value == "0";
+  if (!value.empty() && value != "0" && value != "1")
+    SettingNotice("FC_SOUND", value, "0 of 1", "geluid aan");
+  UseRealClock();
+}
 
 int64_t DaysFromCivil(int y, int m, int d) {
   y -= m <= 2;

@@ -29,6 +29,9 @@ struct ClockBackend {
 extern const ClockBackend RealClock;
 void UseClockBackend(const ClockBackend& backend);
 inline void UseRealClock() { UseClockBackend(RealClock); }
+// The real clock, with the setting FC_SOUND (0: tones make no bell; 1 or
+// unset: they do; another value is said on standard error).
+void InitClock();
 
 // Test back-end: a virtual clock that starts at the given date and time and
 // that Delay advances, and a log of tones (both cleared by UseVirtualClock).
