@@ -17,10 +17,9 @@ namespace {
 constexpr int64_t kMsPerDay = 86400000;
 
 struct ClockState {
-  ClockBackend backend = RealClock;
+  ClockBackend backend{};
   unsigned hz = 0;  // the speaker's pitch, 0 = silent
 };
-ClockState C;
 
 DosDate CivilFromDays(int64_t z) {
   const int64_t days = z;
@@ -35,12 +34,6 @@ DosDate CivilFromDays(int64_t z) {
   const int y = static_cast<int>(yoe + era * 400 + (m <= 2));
   const int dow = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
   return {y, m, d, dow};
-}
-
-void Now(int64_t& days, int64_t& ms) {
-  C.backend.now(days, ms);
-  days += ms / kMsPerDay;
-  ms %= kMsPerDay;
 }
 
 // ---- the real back-end ----
@@ -77,6 +70,18 @@ void HostSpeaker(unsigned hz) {
 }  // namespace
 
 const ClockBackend RealClock = {HostNow, HostWait, HostSpeaker};
+
+namespace {
+
+ClockState C{RealClock};  // after the table: a copy of its contents
+
+void Now(int64_t& days, int64_t& ms) {
+  C.backend.now(days, ms);
+  days += ms / kMsPerDay;
+  ms %= kMsPerDay;
+}
+
+}  // namespace
 
 void UseClockBackend(const ClockBackend& backend) { C = ClockState{backend}; }
 

@@ -28,13 +28,15 @@ uint8_t NoBreakRoutine(uint8_t) { return 1; }
 void NoBreakNotify() {}
 bool NoVariable(uint8_t, uint8_t, const std::u16string&, std::u16string&) { return false; }
 
-OfficeShellBackend Shell = NoOfficeShell;
-
 }  // namespace
 
 const OfficeShellBackend NoOfficeShell = {
     NoSignature, NoStart,   NoRegister,     NoSwitch,      NoExitQuery, NoClipWrite,
     NoClipChunk, NoColours, NoKeys,         NoBreakRoutine, NoBreakNotify, NoVariable};
+
+namespace {
+OfficeShellBackend Shell = NoOfficeShell;  // after the table: a copy of its contents
+}  // namespace
 
 void UseOfficeShellBackend(const OfficeShellBackend& backend) { Shell = backend; }
 
