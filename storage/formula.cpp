@@ -163,29 +163,6 @@ std::string FieldString(FormulaEvaluator& ev, const char* accepted, int typeErro
   return FieldTextByNo(file, field);
 }
 
-template <typename Value>
-Value CallFunction(FormulaEvaluator& ev, std::span<const FunctionEntry<Value>> table,
-                   int missingError) {
-  std::string name = CutTo(ev.tokenText, 10);
-  const FunctionEntry<Value>* entry = nullptr;
-  for (const FunctionEntry<Value>& e : table)
-    if (name == e.name) {
-      entry = &e;
-      break;
-    }
-  if (!entry) {
-    FormulaError(ev, missingError);
-    return Value{};
-  }
-  NextToken(ev);  // taken as the "(", whatever it is
-  Value v = entry->code ? entry->code(ev) : Value{};
-  if (ev.token != TokenKind::RightParen)
-    FormulaError(ev, 17);
-  else
-    NextToken(ev);
-  return v;
-}
-
 // ---- Numbers ----
 
 Real6 Factor(FormulaEvaluator& ev) {
@@ -202,7 +179,7 @@ Real6 Factor(FormulaEvaluator& ev) {
       return v;
     }
     case TokenKind::FunctionName:
-      return CallFunction(ev, NumberFunctions, 2);
+      return NumberFunction(ev);
     case TokenKind::FieldRef:
       return FieldNumber(ev);
     default:
@@ -255,7 +232,7 @@ std::string TextFactor(FormulaEvaluator& ev) {
     case TokenKind::FieldRef:
       return FieldString(ev, "CDM", 3);
     case TokenKind::FunctionName:
-      return CallFunction(ev, TextFunctions, 3);
+      return TextFunction(ev);
     default:
       FormulaError(ev, 3);
       return "";
@@ -265,24 +242,6 @@ std::string TextFactor(FormulaEvaluator& ev) {
 // ---- Conditions ----
 
 bool Relation(FormulaEvaluator& ev);
-
-struct LexState {
-  size_t pos;
-  TokenKind token;
-  std::string text;
-  Real6 value;
-};
-
-LexState SaveLex(const FormulaEvaluator& ev) {
-  return {ev.pos, ev.token, ev.tokenText, ev.tokenValue};
-}
-
-void RestoreLex(FormulaEvaluator& ev, const LexState& s) {
-  ev.pos = s.pos;
-  ev.token = s.token;
-  ev.tokenText = s.text;
-  ev.tokenValue = s.value;
-}
 
 // The five relations compare as usual; every other relation token means
 // "not equal" (so 3 == 3 is false).
@@ -327,7 +286,7 @@ bool LogicalValue(FormulaEvaluator& ev) {
       return v;
     }
     case TokenKind::FunctionName:
-      return CallFunction(ev, YesNoFunctions, 4);
+      return YesNoFunction(ev);
     case TokenKind::FieldRef: {
       std::string text = FieldString(ev, "L", 4);
       return text.empty() || text[0] != 'N';
@@ -342,7 +301,7 @@ bool LogicalValue(FormulaEvaluator& ev) {
 // value; the first two with their errors held back and the error flag
 // cleared. A failed try keeps its effects.
 bool Comparison(FormulaEvaluator& ev) {
-  LexState start = SaveLex(ev);
+  FormulaLexState start = SaveLexState(ev);
   bool earlier = *ev.error, shown = ev.showErrors;
   ev.showErrors = false;
   *ev.error = false;
@@ -353,14 +312,14 @@ bool Comparison(FormulaEvaluator& ev) {
     ev.showErrors = shown;
     return CompareNumbers(ev, a);
   }
-  RestoreLex(ev, start);
+  RestoreLexState(ev, start);
   *ev.error = false;
   std::string s = TrimRightBlanks(TextExpression(ev));
   bool textFailed = *ev.error;
   *ev.error = earlier;
   ev.showErrors = shown;
   if (!textFailed) return CompareTexts(ev, s);
-  RestoreLex(ev, start);
+  RestoreLexState(ev, start);
   return LogicalValue(ev);
 }
 
@@ -392,6 +351,17 @@ struct DepthGuard {
 }  // namespace
 
 void FormulaUnitInit() { FormulaDepth = 0; }
+
+FormulaLexState SaveLexState(const FormulaEvaluator& ev) {
+  return {ev.pos, ev.token, ev.tokenText, ev.tokenValue};
+}
+
+void RestoreLexState(FormulaEvaluator& ev, const FormulaLexState& s) {
+  ev.pos = s.pos;
+  ev.token = s.token;
+  ev.tokenText = s.text;
+  ev.tokenValue = s.value;
+}
 
 void NextToken(FormulaEvaluator& ev) {
   SkipBlanks(ev);

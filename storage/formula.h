@@ -60,6 +60,15 @@ struct FormulaEvaluator {
 
 // Reads the next token.
 void NextToken(FormulaEvaluator& ev);
+// Where the reader stands, to read a part again from there.
+struct FormulaLexState {
+  size_t pos;
+  TokenKind token;
+  std::string text;
+  Real6 value;
+};
+FormulaLexState SaveLexState(const FormulaEvaluator& ev);
+void RestoreLexState(FormulaEvaluator& ev, const FormulaLexState& state);
 // Each reads from the current token on and leaves the first token after it
 // current; a failed part gives 0, '' or false and goes on.
 Real6 NumberExpression(FormulaEvaluator& ev);

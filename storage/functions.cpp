@@ -78,7 +78,33 @@ constexpr YesNoFunctionEntry YesNoTable[] = {
     {"EMPTY", 0x0002, EmptyCode},
 };
 
+template <typename Value>
+Value Call(FormulaEvaluator& ev, std::span<const FunctionEntry<Value>> table, int missingError) {
+  std::string name = CutTo(ev.tokenText, 10);
+  const FunctionEntry<Value>* entry = nullptr;
+  for (const FunctionEntry<Value>& e : table)
+    if (name == e.name) {
+      entry = &e;
+      break;
+    }
+  if (!entry) {
+    FormulaError(ev, missingError);
+    return Value{};
+  }
+  NextToken(ev);  // taken as the "(", whatever it is
+  Value v = entry->code ? entry->code(ev) : Value{};
+  if (ev.token != TokenKind::RightParen)
+    FormulaError(ev, 17);
+  else
+    NextToken(ev);
+  return v;
+}
+
 }  // namespace
+
+std::string TextFunction(FormulaEvaluator& ev) { return Call(ev, TextFunctions, 3); }
+Real6 NumberFunction(FormulaEvaluator& ev) { return Call(ev, NumberFunctions, 2); }
+bool YesNoFunction(FormulaEvaluator& ev) { return Call(ev, YesNoFunctions, 4); }
 
 constinit const std::span<const TextFunctionEntry> BuiltinTextFunctions = TextTable;
 constinit const std::span<const NumberFunctionEntry> BuiltinNumberFunctions = NumberTable;

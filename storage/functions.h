@@ -37,4 +37,11 @@ inline std::span<const TextFunctionEntry> TextFunctions = BuiltinTextFunctions;
 inline std::span<const NumberFunctionEntry> NumberFunctions = BuiltinNumberFunctions;
 inline std::span<const YesNoFunctionEntry> YesNoFunctions = BuiltinYesNoFunctions;
 
+// The call of the function whose name is the current token: its value, with
+// the token after its ")" current. A name missing in the table is error 3,
+// 2 or 4; a missing ")" error 17.
+std::string TextFunction(FormulaEvaluator& ev);
+Real6 NumberFunction(FormulaEvaluator& ev);
+bool YesNoFunction(FormulaEvaluator& ev);
+
 }  // namespace fc
