@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "support/lebytes.h"
 #include "support/strings.h"
 
 namespace fc {
@@ -453,14 +454,13 @@ void Real6ToBytes(Real6 r, uint8_t* bytes) {
   if (p.m == 0) return;
   bytes[0] = uint8_t(p.exp2 + ExpBias);
   uint64_t frac = p.m - (uint64_t(1) << 39);
-  for (int i = 0; i < 5; ++i) bytes[1 + i] = uint8_t(frac >> (8 * i));
-  if (p.negative) bytes[5] |= 0x80;
+  PutLe32(bytes + 1, uint32_t(frac));
+  bytes[5] = uint8_t(frac >> 32) | (p.negative ? 0x80 : 0);
 }
 
 Real6 Real6FromBytes(const uint8_t* bytes) {
   if (bytes[0] == 0) return {};
-  uint64_t frac = 0;
-  for (int i = 4; i >= 0; --i) frac = (frac << 8) | (i == 4 ? bytes[5] & 0x7F : bytes[1 + i]);
+  uint64_t frac = GetLe32(bytes + 1) | (uint64_t(bytes[5] & 0x7F) << 32);
   return Pack((bytes[5] & 0x80) != 0, frac | (uint64_t(1) << 39), bytes[0] - ExpBias);
 }
 
