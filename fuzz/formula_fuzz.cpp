@@ -13,29 +13,11 @@
 #include "storage/dbase.h"
 #include "storage/formula.h"
 #include "storage/index.h"
-#include "storage/restruct.h"
 #include "support/keys.h"
 #include "support/messages.h"
+#include "tests/common/tables.h"
 
 namespace {
-
-// An empty table of these fields, made as the designer makes one.
-bool MakeTable(fc::DbfFile& t, const std::string& name,
-               std::initializer_list<fc::FieldDesc> fields) {
-  bool backup = false;
-  if (!fc::DbfCreate(t, name)) return false;
-  for (fc::FieldDesc f : fields)
-    if (!fc::DbfInsertField(t, 0, f, backup)) return false;
-  return true;
-}
-
-void Append(fc::DbfFile& t, std::initializer_list<const char*> values) {
-  fc::IdxDataRef = 0;
-  fc::DbfReadRecord(t);
-  int n = 1;
-  for (const char* v : values) fc::DbfPutField(t, n++, v);
-  fc::DbfAppend(t);
-}
 
 fc::CardFiles files;
 fc::DbfFile mainTable, linked;
@@ -57,17 +39,18 @@ void SetUpOnce() {
   fc::IdxUnitInit();
   fc::CardFilesUnitInit();
   fc::DbfVerbose = false;
-  if (!MakeTable(mainTable, "D:\\KLANT.DBF",
-                 {{"NAAM", 'C', 0, 20, 0},
-                  {"BEDRAG", 'N', 0, 10, 2},
-                  {"DATUM", 'D', 0, 8, 0},
-                  {"LID", 'L', 0, 1, 0},
-                  {"PROV", 'C', 0, 2, 0},
-                  {"TEKST", 'C', 0, 60, 0}}) ||
-      !MakeTable(linked, "D:\\PROV.DBF", {{"CODE", 'C', 0, 2, 0}, {"NAAM", 'C', 0, 20, 0}}))
+  if (!fc::test::MakeTable(mainTable, "D:\\KLANT.DBF",
+                           {{"NAAM", 'C', 0, 20, 0},
+                            {"BEDRAG", 'N', 0, 10, 2},
+                            {"DATUM", 'D', 0, 8, 0},
+                            {"LID", 'L', 0, 1, 0},
+                            {"PROV", 'C', 0, 2, 0},
+                            {"TEKST", 'C', 0, 60, 0}}) ||
+      !fc::test::MakeTable(linked, "D:\\PROV.DBF",
+                           {{"CODE", 'C', 0, 2, 0}, {"NAAM", 'C', 0, 20, 0}}))
     std::abort();
-  Append(mainTable, {"Jansen", "   1234.56", "20240115", "J", "UT", "@:F1 + 1:NAAM"});
-  Append(linked, {"UT", "Utrecht"});
+  fc::test::AppendCard(mainTable, {"Jansen", "   1234.56", "20240115", "J", "UT", "@:F1 + 1:NAAM"});
+  fc::test::AppendCard(linked, {"UT", "Utrecht"});
   files[0].table = &mainTable;
   fc::CardFileEntry& e = files[1];
   e.table = &linked;

@@ -16,20 +16,10 @@
 #include "storage/dbase.h"
 #include "storage/formula.h"
 #include "storage/index.h"
-#include "storage/restruct.h"
 #include "support/messages.h"
+#include "tests/common/tables.h"
 
 namespace {
-
-// An empty table of these fields, made as the designer makes one.
-bool MakeTable(fc::DbfFile& t, const std::string& name,
-               std::initializer_list<fc::FieldDesc> fields) {
-  bool backup = false;
-  if (!fc::DbfCreate(t, name)) return false;
-  for (fc::FieldDesc f : fields)
-    if (!fc::DbfInsertField(t, 0, f, backup)) return false;
-  return true;
-}
 
 const char* kProvinces[][2] = {
     {"DR", "Drenthe"},    {"FL", "Flevoland"}, {"FR", "Friesland"},     {"GE", "Gelderland"},
@@ -37,30 +27,22 @@ const char* kProvinces[][2] = {
     {"OV", "Overijssel"}, {"UT", "Utrecht"},   {"ZE", "Zeeland"},       {"ZH", "Zuid-Holland"}};
 
 bool Generate(fc::DbfFile& main, fc::DbfFile& prov, long cards) {
-  if (!MakeTable(main, "D:\\KLANT.DBF",
-                 {{"NAAM", 'C', 0, 20, 0},
-                  {"PLAATS", 'C', 0, 15, 0},
-                  {"BEDRAG", 'N', 0, 10, 2},
-                  {"PROV", 'C', 0, 2, 0}}) ||
-      !MakeTable(prov, "D:\\PROV.DBF", {{"CODE", 'C', 0, 2, 0}, {"PROVINCIE", 'C', 0, 20, 0}}))
+  if (!fc::test::MakeTable(main, "D:\\KLANT.DBF",
+                           {{"NAAM", 'C', 0, 20, 0},
+                            {"PLAATS", 'C', 0, 15, 0},
+                            {"BEDRAG", 'N', 0, 10, 2},
+                            {"PROV", 'C', 0, 2, 0}}) ||
+      !fc::test::MakeTable(prov, "D:\\PROV.DBF",
+                           {{"CODE", 'C', 0, 2, 0}, {"PROVINCIE", 'C', 0, 20, 0}}))
     return false;
-  for (const auto& p : kProvinces) {
-    fc::IdxDataRef = 0;
-    fc::DbfReadRecord(prov);
-    fc::DbfPutField(prov, 1, p[0]);
-    fc::DbfPutField(prov, 2, p[1]);
-    if (!fc::DbfAppend(prov)) return false;
-  }
+  for (const auto& p : kProvinces)
+    if (!fc::test::AppendCard(prov, {p[0], p[1]})) return false;
   char amount[16];
   for (long i = 1; i <= cards; ++i) {
-    fc::IdxDataRef = 0;
-    fc::DbfReadRecord(main);
-    fc::DbfPutField(main, 1, "Klant " + std::to_string(i));
-    fc::DbfPutField(main, 2, i % 3 ? "UTRECHT" : "AMSTERDAM");
     std::snprintf(amount, sizeof amount, "%10.2f", double(i % 100000) / 7.0);
-    fc::DbfPutField(main, 3, amount);
-    fc::DbfPutField(main, 4, kProvinces[i % 12][0]);
-    if (!fc::DbfAppend(main)) return false;
+    if (!fc::test::AppendCard(main, {"Klant " + std::to_string(i), i % 3 ? "UTRECHT" : "AMSTERDAM",
+                                     amount, kProvinces[i % 12][0]}))
+      return false;
   }
   return true;
 }
