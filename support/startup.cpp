@@ -4,6 +4,9 @@
 #include "platform/process.h"
 #include "platform/startup.h"
 #include "support/keys.h"
+#include "support/lineedit.h"
+#include "support/listinput.h"
+#include "support/menus.h"
 #include "support/netware.h"
 #include "support/screen.h"
 #include "support/shell.h"
@@ -16,6 +19,9 @@ void SupportStartup() {
   ShellUnitInit();
   InitMessages();
   KeyUnitInit();
+  LineEditUnitInit();
+  MenuUnitInit();
+  ListUnitInit();
   NetUnitInit();
 }
 

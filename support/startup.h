@@ -1,7 +1,8 @@
 #pragma once
 // Start-up of the support library, as every program and test program runs
 // it: the run time's services, then each unit after the units it uses
-// (screen, office shell, messages and I/O errors, keys, network services).
+// (screen, office shell, messages and I/O errors, keys, line editor, menus,
+// list input, network services).
 // The units a program adds (Ctrl-Break, handle table) follow it.
 #include "support/messages.h"
 

@@ -16,6 +16,7 @@
 #include "platform/video.h"
 #include "support/ioerrors.h"
 #include "support/keys.h"
+#include "support/lineedit.h"
 #include "support/messages.h"
 #include "support/screen.h"
 #include "support/shell.h"
@@ -34,6 +35,7 @@ inline void StartMessageTest() {
   ShellUnitInit();
   UseNoOfficeShell();
   KeyUnitInit();
+  LineEditUnitInit();
   InitMessages();
   MessagesToStderr = false;
 }
