@@ -5,6 +5,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -84,6 +86,19 @@ bool UnderRoot(const std::string& p, const std::string& root) {
 bool IsDir(const std::string& p) {
   struct stat st;
   return Host().stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether a host path, its links followed, stays inside root. A name that
+// does not exist yet (or a link to nothing) is judged by its directory; a
+// path that cannot be resolved at all is left to the call that uses it.
+bool LinksStayInside(const std::string& host, const std::string& root) {
+  char buf[PATH_MAX];
+  std::string realRoot = Host().realpath(root.c_str(), buf) ? buf : root;
+  if (Host().realpath(host.c_str(), buf)) return UnderRoot(buf, realRoot);
+  if (errno != ENOENT) return true;
+  std::string dir = host.substr(0, host.rfind('/'));
+  if (!Host().realpath(dir.empty() ? "/" : dir.c_str(), buf)) return true;
+  return UnderRoot(buf, realRoot);
 }
 
 // Finds DOS name (code page 437) in host directory dir whatever its case:
@@ -347,6 +362,9 @@ uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive) {
       return dosPathNotFound;
     }
   }
+  // C: is the host root, where links may lead anywhere; any other drive is
+  // a directory that others may write into, so its links must stay inside.
+  if (d != 2 && root != "/" && !LinksStayInside(base, root)) return dosAccessDenied;
   host = base;
   return 0;
 }
