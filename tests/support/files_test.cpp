@@ -28,6 +28,8 @@
 namespace fc {
 namespace {
 
+const std::string createText = "Cre\x89" "er ";
+
 std::string ReadAll(const std::string& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -68,7 +70,8 @@ TEST_F(FilesTest, ExpandPathMakesFullUpperCasePaths) {
       {"a:x\\..\\y", "A:\\Y"},  // drive A stands in its root
       {"D:\\DATA\\", "D:\\DATA\\*.*"},
       {"", "D:\\DATA\\*.*"},
-      {" kaart . dbf ", "D:\\DATA\\KAART.DBF"},
+      {" kaart.dbf ", "D:\\DATA\\KAART.DBF"},
+      {" mijn kaart.dbf", "D:\\DATA\\MIJN KAART.DBF"},  // refused later, never another name
       {"..", "D:\\*.*"},
       {"..\\..\\..\\x.dbf", "D:\\X.DBF"},  // the root is its own parent
       {"d:/data/sub/../x", "D:\\DATA\\X"},
@@ -91,9 +94,47 @@ TEST_F(FilesTest, OverLongPathIsRefusedNotCut) {
   ShowErrors = false;
   FileRecord f;
   EXPECT_FALSE(OpenShared(f, longName, 1));
-  EXPECT_EQ(IOCode, dosPathNotFound);
+  EXPECT_EQ(IOCode, dosPathTooLong);
   EXPECT_FALSE(CreateFile(f, longName, 1));
-  EXPECT_EQ(IOCode, dosPathNotFound);
+  EXPECT_EQ(IOCode, dosPathTooLong);
+}
+
+// Names a Linux user may type that the DOS rules cannot hold get a message
+// that says so, never "not found", and nothing is created under another name.
+TEST_F(FilesTest, NamesThatAreNoDosNamesSaySo) {
+  ASSERT_EQ(DosChDir("D:\\DATA"), 0);
+  const std::string invalid = "Geen geldige DOS-naam (8.3, zonder spaties).";
+  const std::string tooLong = "Pad langer dan 80 tekens: geef de map een schijfletter in FC_DRIVES.";
+  std::string deep = "D:\\" + std::string(35, 'M') + "\\" + std::string(39, 'N') + "\\KAART.DBF";
+  ASSERT_EQ(deep.size(), 88u);
+  struct Case {
+    bool create;
+    std::string typed;
+    std::string message;  // the context is cut to 80 characters
+  } cases[] = {
+      {true, "langenaam.dbf", createText + "langenaam.dbf: " + invalid},
+      {false, "langenaam.dbf", "langenaam.dbf: " + invalid},
+      {true, ExpandPath("mijn klant.dbf"), createText + "D:\\DATA\\MIJN KLANT.DBF: " + invalid},
+      {true, "caf\xA8.dbf", createText + "caf\xA8.dbf: " + invalid},  // typed: caf\u20AC.dbf
+      {false, "LANGE-MAP\\KAART.DBF", "LANGE-MAP\\KAART.DBF: " + invalid},
+      {false, deep, deep.substr(0, 80) + ": " + tooLong},
+      {true, deep, (createText + deep).substr(0, 80) + ": " + tooLong},
+      {true, "..", createText + "..: Operatie niet toegestaan."},  // a directory
+  };
+  ShowErrors = false;  // the message as it would be shown
+  for (const Case& c : cases) {
+    FileRecord f;
+    EXPECT_FALSE(c.create ? CreateFile(f, c.typed, 1) : OpenShared(f, c.typed, 1)) << c.typed;
+    EXPECT_EQ(MessageText + IOErrorText(IOCode), c.message);
+  }
+  for (const char* made : {"MIJNKLANT.DBF", "MIJN KLANT.DBF", "LANGENAAM.DBF", "CAF.DBF"})
+    EXPECT_FALSE(Exists(tmp.File(std::string("data/") + made))) << made;
+  ShowErrors = true;
+  test::SnapshotAtKeyRead();
+  FileRecord f;
+  EXPECT_FALSE(CreateFile(f, "langenaam.dbf", 1));
+  ASSERT_EQ(test::Snapshots.size(), 1u);
+  EXPECT_TRUE(test::SnapshotHas(test::Snapshots[0], "Geen geldige DOS-naam"));
 }
 
 TEST(FileNames, DirPartAndNamePart) {
@@ -103,7 +144,8 @@ TEST(FileNames, DirPartAndNamePart) {
     const char* name;
   } cases[] = {
       {"D:\\DATA\\A.DEF", "D:\\DATA\\", "A.DEF"},
-      {"D: \\DATA\\ A.DEF", "D:\\DATA\\", "A.DEF"},
+      {" D:\\DATA\\A.DEF ", "D:\\DATA\\", "A.DEF"},
+      {"D:\\MIJN DATA\\EEN NAAM", "D:\\MIJN DATA\\", "EEN NAAM"},  // inner blanks stay
       {"A.DEF", "", "A.DEF"},
       {"D:A.DEF", "D:", "A.DEF"},
       {"D:/X/Y.Z", "D:/X/", "Y.Z"},
@@ -134,7 +176,7 @@ TEST(FileNames, ChangeExt) {
       {" NAME.TX ", "DEFAULT", "NAME.TX"},
       {"NAME", "DEFAULT", "NAME.DEF"},
       {"NAME.DBF", ".NDX", "NAME.NDX"},
-      {"NA ME", "DEF", "NAME.DEF"},
+      {"NA ME", "DEF", "NA ME.DEF"},  // the blank stays: no name turns into another
       {"NAME.LONG", ".DEF", "NAME.LONG.DEF"},  // ".LONG" is beyond the last four
   };
   for (const Case& c : cases) EXPECT_EQ(ChangeExt(c.name, c.ext), c.out) << c.name << " " << c.ext;
