@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -454,7 +456,9 @@ TEST_F(FilesTest, HeldLockRetriesThenAsks) {
     if (t.hz == 300) {
       EXPECT_EQ(t.ms, 15u);
     }
-  EXPECT_GE(VirtualMillis() - before, 5u * (15 + 180));
+  // Each try waits 650 ms for the lock to go: six tries before the question
+  // (about 5 s with the pauses) and the one that Opnieuw asked for.
+  EXPECT_GE(VirtualMillis() - before, 7u * 650 + 5u * (15 + 180));
   EXPECT_TRUE(LockRegion(f, 10, 5)) << "beside the held range";
 }
 
@@ -488,6 +492,46 @@ TEST_F(FilesTest, ShortLockOfAnotherProgramIsWaitedFor) {
   }
   EXPECT_EQ(KeysLeft(), 0);
   EXPECT_TRUE(test::Snapshots.empty());
+}
+
+// Sixteen programs change one counter under one lock and read it meanwhile
+// without the lock: every change lands, and no read or lock is refused or
+// asked about.
+TEST_F(FilesTest, SixteenProgramsShareOneLockWithoutAQuestion) {
+  UseRealClock();
+  FileRecord f;
+  uint32_t count = 0;
+  ASSERT_TRUE(CreateFile(f, "D:\\TELLER.DAT", 1));
+  ASSERT_EQ(WriteBlock(f, 0, 4, &count), 4);
+  ASSERT_TRUE(CloseFile(f));
+  constexpr int programs = 16, changes = 2000;
+  std::vector<pid_t> pids;
+  for (int p = 0; p < programs; ++p) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      KeyScriptEndedProc = [] { _exit(3); };  // a message or question waits for a key
+      uint32_t n = 0;
+      if (!OpenShared(f, "D:\\TELLER.DAT", 1)) _exit(4);
+      for (int i = 0; i < changes; ++i) {
+        if (ReadBlock(f, 0, 4, &n) != 4 || !LockRegion(f, 0, 4)) _exit(5);
+        if (ReadBlock(f, 0, 4, &n) != 4) _exit(6);
+        ++n;
+        if (WriteBlock(f, 0, 4, &n) != 4) _exit(7);
+        UnlockRegion(f, 0, 4);
+      }
+      _exit(0);
+    }
+    pids.push_back(pid);
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  ASSERT_TRUE(OpenReadOnly(f, "D:\\TELLER.DAT", 1));
+  ASSERT_EQ(ReadBlock(f, 0, 4, &count), 4);
+  EXPECT_EQ(count, uint32_t(programs * changes));
+  CloseFile(f);
 }
 
 TEST_F(FilesTest, FileHeldByAnotherProcess) {
