@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/dosfiles.h"
 #include "storage/index.h"
 #include "support/datetext.h"
 #include "support/ioerrors.h"
+#include "support/lebytes.h"
 #include "support/messages.h"
 #include "support/strings.h"
 
@@ -17,20 +16,6 @@ namespace {
 
 constexpr int DescSize = 32;
 constexpr int CountPos = 4;  // bytes 4-7: the card count, the appenders' lock
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-int32_t Le32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) |
-                              (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
-}
-void PutLe16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void PutLe32(uint8_t* p, int32_t value) {
-  uint32_t v = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 int64_t RecordPos(const DbfFile& t, int64_t card) {
   return int64_t(t.headerLength) + (card - 1) * int64_t(t.recordLength);
@@ -47,15 +32,33 @@ void ShowTableError(const std::string& text) {
 // count is negative (a damaged header: positions would fall before the cards).
 bool ReReadCount(DbfFile& t) {
   uint8_t b[4];
-  if (!DbfReadAt(t.file, CountPos, 4, b) || Le32(b) < 0) return false;
-  t.cardCount = Le32(b);
+  if (!DbfReadAt(t.file, CountPos, 4, b) || GetLe32s(b) < 0) return false;
+  t.cardCount = GetLe32s(b);
   return true;
 }
 
-bool WriteCount(DbfFile& t) {
+bool WriteCount(DbfFile& t, int32_t count) {
   uint8_t b[4];
-  PutLe32(b, t.cardCount);
+  PutLe32(b, static_cast<uint32_t>(count));
   return DbfWriteAt(t.file, CountPos, 4, b);
+}
+
+// Writes the buffer as the card behind the last one, its 1Ah and the new
+// count; only then is it the current card.
+bool AppendAtEnd(DbfFile& t) {
+  int32_t n = t.cardCount + 1;
+  if (!DbfWriteAt(t.file, RecordPos(t, n), t.recordLength, t.buffer.data())) {
+    ShowTableError("dbfappend error 1");
+    return false;
+  }
+  uint8_t eof = 0x1A;
+  if (!DbfWriteAt(t.file, RecordPos(t, int64_t(n) + 1), 1, &eof) || !WriteCount(t, n)) {
+    ShowTableError("dbfappend error 2");
+    return false;
+  }
+  t.cardCount = n;
+  IdxDataRef = t.bufferedCard = n;
+  return true;
 }
 
 bool SizeMatchesCount(const DbfFile& t, int64_t fileSize) {
@@ -96,7 +99,7 @@ void RepairCardCount(DbfFile& t, int64_t fileSize) {
     }
   }
   t.cardCount = CountFromSize(t, fileSize);
-  if (t.readWrite && (locked || !IdxShared) && WriteCount(t)) CutOffPartCard(t, fileSize);
+  if (t.readWrite && (locked || !IdxShared) && WriteCount(t, t.cardCount)) CutOffPartCard(t, fileSize);
   if (locked) DbfUnlock(t.file, CountPos, 4);  // before the message waits for its key
   DbfBell();
   MessageWait("Grootte van " + FileNameOf(t.file) + " komt niet overeen " +
@@ -108,9 +111,9 @@ void RepairCardCount(DbfFile& t, int64_t fileSize) {
 bool TakeHeader(DbfFile& t, const uint8_t* head, int got, int64_t fileSize) {
   if (got < DescSize + 1) return false;
   t.memoFlag = (head[0] & 0x80) != 0;
-  t.cardCount = Le32(head + 4);
-  t.headerLength = Le16(head + 8);
-  t.recordLength = Le16(head + 10);
+  t.cardCount = GetLe32s(head + 4);
+  t.headerLength = GetLe16(head + 8);
+  t.recordLength = GetLe16(head + 10);
   return t.recordLength >= 1 && t.headerLength >= DescSize + 1 &&
          t.headerLength <= fileSize;
 }
@@ -173,54 +176,30 @@ std::string FieldBytes(const uint8_t* record, int offset, int length) {
   return std::string(reinterpret_cast<const char*>(record) + offset, length);
 }
 
+
+// ---- Memo fields ----
+
+// First block of the memo in field n, or 0 for none.
+int32_t MemoBlockOf(const DbfFile& t, int n) {
+  const FieldDesc& f = t.fields[n];
+  std::string text = TrimRight(FieldBytes(t.buffer.data(), f.offset, f.length));
+  if (text.empty()) return 0;
+  return StrToLongDef(text, 0);
+}
+
+bool IsMemoField(const DbfFile& t, int n) {
+  return n >= 1 && n <= t.fieldCount && t.fields[n].type == 'M' && t.memoOpen && t.memo &&
+         !t.buffer.empty();
+}
+
+void SetMemoField(DbfFile& t, int n, const std::string& text) {
+  const FieldDesc& f = t.fields[n];
+  std::string v = text;
+  if (v.size() < f.length) v.insert(0, f.length - v.size(), ' ');
+  DbfTextToField(v, t.buffer.data(), 'C', f.offset, f.length);
+}
+
 }  // namespace
-
-bool DbfReadAt(FileRecord& file, int64_t pos, uint32_t count, void* buffer) {
-  auto* p = static_cast<uint8_t*>(buffer);
-  while (count > 0) {
-    uint16_t n = static_cast<uint16_t>(std::min<uint32_t>(count, 32768));
-    uint16_t got = ReadBlock(file, static_cast<int32_t>(pos), n, p);
-    if (got == 0) return false;
-    pos += got;
-    p += got;
-    count -= got;
-  }
-  return true;
-}
-
-int DbfReadSome(FileRecord& file, int64_t pos, uint32_t count, void* buffer, int64_t fileSize) {
-  if (pos >= fileSize) return 0;
-  uint32_t n = static_cast<uint32_t>(std::min<int64_t>(count, fileSize - pos));
-  return DbfReadAt(file, pos, n, buffer) ? static_cast<int>(n) : -1;
-}
-
-bool DbfWriteAt(FileRecord& file, int64_t pos, uint32_t count, const void* buffer) {
-  auto* p = static_cast<const uint8_t*>(buffer);
-  while (count > 0) {
-    uint16_t n = static_cast<uint16_t>(std::min<uint32_t>(count, 32768));
-    uint16_t done = WriteBlock(file, static_cast<int32_t>(pos), n, p);
-    if (done != n) return false;
-    pos += n;
-    p += n;
-    count -= n;
-  }
-  return true;
-}
-
-int64_t DbfSizeOf(FileRecord& file) {
-  uint32_t size = 0;
-  return DosFileSize(file.handle, size) == 0 ? int64_t(size) : 0;
-}
-
-bool DbfLock(FileRecord& file, int32_t start, int32_t length) {
-  return LockRegion(file, start, length);
-}
-
-void DbfUnlock(FileRecord& file, int32_t start, int32_t length) {
-  UnlockRegion(file, start, length);
-}
-
-void DbfBell() { ConWriteChar(7); }  // the console bell, as the error messages ring it
 
 void DbfUnitInit() {
   DbfVerbose = true;
@@ -369,27 +348,7 @@ bool DbfAppend(DbfFile& t) {
   }
   bool ok = ReReadCount(t);
   if (!ok && !IOFailed) ShowTableError("dbfappend error 1");  // a negative count
-  if (ok) {
-    int32_t oldRef = IdxDataRef, oldBuffered = t.bufferedCard;
-    t.cardCount += 1;
-    IdxDataRef = t.bufferedCard = t.cardCount;
-    if (!DbfWriteRecord(t)) {
-      ShowTableError("dbfappend error 1");
-      ok = false;
-    } else {
-      uint8_t eof = 0x1A;
-      if (!DbfWriteAt(t.file, RecordPos(t, int64_t(t.cardCount) + 1), 1, &eof) ||
-          !WriteCount(t)) {
-        ShowTableError("dbfappend error 2");
-        ok = false;
-      }
-    }
-    if (!ok) {
-      t.cardCount -= 1;
-      IdxDataRef = oldRef;
-      t.bufferedCard = oldBuffered;
-    }
-  }
+  if (ok) ok = AppendAtEnd(t);
   if (locked) DbfUnlock(t.file, CountPos, 4);
   return ok;
 }
@@ -424,7 +383,7 @@ bool DbfWriteHeader(DbfFile& t, bool memoFlag) {
   h[1] = static_cast<uint8_t>(StrToLongDef(today.substr(6, 2), 0));
   h[2] = static_cast<uint8_t>(StrToLongDef(today.substr(3, 2), 0));
   h[3] = static_cast<uint8_t>(StrToLongDef(today.substr(0, 2), 0));
-  PutLe32(h + 4, t.cardCount);
+  PutLe32(h + 4, static_cast<uint32_t>(t.cardCount));
   PutLe16(h + 8, t.headerLength);
   PutLe16(h + 10, t.recordLength);
   t.memoFlag = memoFlag;
@@ -451,6 +410,34 @@ bool DbfWriteFieldDescs(DbfFile& t) {
 bool DbfWriteTerminator(DbfFile& t) {
   const uint8_t end[2] = {0x0D, 0x1A};
   return DbfWriteAt(t.file, int64_t(DescSize) * (t.fieldCount + 1), 2, end);
+}
+
+bool DbtOpen(DbfFile& t, const std::string& name, bool readWrite) {
+  auto m = std::make_unique<DbtFile>();
+  bool ok = DbtOpenFile(*m, ChangeExt(CutTo(name, 80), ".DBT"), readWrite);
+  t.memo = ok ? std::move(m) : nullptr;
+  t.memoOpen = ok;
+  return ok;
+}
+
+void DbtClose(DbfFile& t) {
+  if (t.memo && t.memoOpen) DbtCloseFile(*t.memo);
+  t.memo.reset();
+  t.memoOpen = false;
+}
+
+int32_t DbtReadMemo(DbfFile& t, int n, int32_t maxSize, uint8_t* buffer) {
+  if (!IsMemoField(t, n) || maxSize < 0) return 0;
+  if (t.bufferedCard != IdxDataRef && !DbfReadRecord(t)) return 0;
+  return DbtReadText(*t.memo, MemoBlockOf(t, n), maxSize, buffer);
+}
+
+void DbtWriteMemo(DbfFile& t, int n, int32_t length, const uint8_t* buffer) {
+  if (!IsMemoField(t, n)) return;
+  int32_t end = DbtTextEnd(buffer, length);
+  if (end == 0) return SetMemoField(t, n, "");
+  int32_t first = DbtAppendText(*t.memo, buffer, end, IdxShared);
+  if (first != 0) SetMemoField(t, n, LongStr(first));
 }
 
 }  // namespace fc

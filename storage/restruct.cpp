@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/dosfiles.h"
 #include "storage/dbt.h"
 #include "storage/index.h"
-#include "support/ioerrors.h"
 #include "support/keys.h"
 #include "support/messages.h"
+#include "support/saved.h"
 #include "support/strings.h"
 
 namespace fc {
@@ -121,8 +120,7 @@ std::string BakNameOf(const DbfFile& t) { return ChangeExt(FileNameOf(t.file), "
 // Gives the backed-up table the new name of a field, so that the transfer
 // still finds the field by name.
 bool RenameInBak(const DbfFile& t, const std::string& oldName, const std::string& newName) {
-  bool verbose = DbfVerbose;
-  DbfVerbose = false;
+  SavedValue<bool> quiet(DbfVerbose, false);
   DbfFile bak;
   bool ok = DbfOpen(bak, BakNameOf(t));
   if (ok) {
@@ -130,7 +128,6 @@ bool RenameInBak(const DbfFile& t, const std::string& oldName, const std::string
     if (s > 0) ok = WriteNameBytes(bak, s, newName);
     DbfClose(bak);
   }
-  DbfVerbose = verbose;
   return ok;
 }
 
@@ -139,12 +136,11 @@ bool RenameInBak(const DbfFile& t, const std::string& oldName, const std::string
 // made unique among the .BAK's fields too. False when the .BAK cannot be
 // read or no name is left (then the name comes back empty).
 bool AvoidBakNamesake(const DbfFile& t, const std::string& oldName, std::string& name) {
-  bool verbose = DbfVerbose;
-  DbfVerbose = false;
   DbfFile bak;
-  bool ok = DbfOpenReadOnly(bak, BakNameOf(t));
-  DbfVerbose = verbose;
-  if (!ok) return false;
+  {
+    SavedValue<bool> quiet(DbfVerbose, false);
+    if (!DbfOpenReadOnly(bak, BakNameOf(t))) return false;
+  }
   DbfFile taken;
   taken.fields = t.fields;
   int own = DbfFieldNo(bak, oldName);
@@ -163,30 +159,22 @@ bool BackupIfCards(DbfFile& t, bool& backupMade) {
 
 // ---- Memo files of a transfer ----
 
-bool AttachMemo(DbfFile& t, const std::string& name, bool readWrite) {
+// Gives the table the memo file opened (or created) by the routine.
+template <typename Open>
+bool GiveMemo(DbfFile& t, Open open) {
   auto m = std::make_unique<DbtFile>();
-  bool ok = readWrite ? OpenShared(m->file, name, 1) : OpenReadOnly(m->file, name, 1);
-  if (!ok) return false;
-  m->block.assign(DbtBlockSize, 0);
+  if (!open(*m)) return false;
   t.memo = std::move(m);
   t.memoOpen = true;
   return true;
 }
 
+bool AttachMemo(DbfFile& t, const std::string& name, bool readWrite) {
+  return GiveMemo(t, [&](DbtFile& m) { return DbtAttachFile(m, name, readWrite); });
+}
+
 bool CreateMemo(DbfFile& t, const std::string& name) {
-  auto m = std::make_unique<DbtFile>();
-  if (!CreateFileAsk(m->file, name, 1)) return false;
-  m->block.assign(DbtBlockSize, 0);
-  std::vector<uint8_t> head(DbtBlockSize, 0);
-  head[0] = 1;
-  if (!DbfWriteAt(m->file, 0, DbtBlockSize, head.data())) {
-    CloseFile(m->file);
-    EraseFile(name);
-    return false;
-  }
-  t.memo = std::move(m);
-  t.memoOpen = true;
-  return true;
+  return GiveMemo(t, [&](DbtFile& m) { return DbtCreateFile(m, name); });
 }
 
 void ReopenMemos(DbfFile& table, DbfFile& bak, const std::string& dbt) {
@@ -544,32 +532,26 @@ bool DbfPrepareRestructure(DbfFile& t, bool& backupMade) {
 bool DbfTransferCards(DbfFile& table, const std::string& bakName, bool keepDeleted,
                       uint8_t* buffer, int32_t bufferSize) {
   DbfTransferOverflows = 0;
-  bool verbose = DbfVerbose, dates = DbfDateConversion;
-  DbfVerbose = false;
-  DbfDateConversion = false;  // dates travel as YYYYMMDD
+  SavedValue<bool> quiet(DbfVerbose, false);
+  SavedValue<bool> dates(DbfDateConversion, false);  // dates travel as YYYYMMDD
   DbfFile bak;
   // The backup is only read: whatever happens, it keeps every card.
-  if (!DbfOpenReadOnly(bak, bakName)) {
-    DbfVerbose = verbose;
-    DbfDateConversion = dates;
-    return false;
-  }
+  if (!DbfOpenReadOnly(bak, bakName)) return false;
   Transfer x{table, bak, keepDeleted, false, false, {}, buffer, bufferSize, {}, 0};
   x.copyMemos = !keepDeleted && buffer && bufferSize > 0 && BackupMemos(table, bak);
   x.same = SameStructure(table, bak);
   MapFields(x);
-  // One commit of the new memo file at the end instead of one per memo; the
-  // originals stay in the .DBB until then and after.
-  bool commit = DbtCommitMemos;
-  DbtCommitMemos = false;
-  bool complete = TransferLoop(x, bakName);
-  DbtCommitMemos = commit;
+  bool complete;
+  {
+    // One commit of the new memo file at the end instead of one per memo; the
+    // originals stay in the .DBB until then and after.
+    SavedValue<bool> commit(DbtCommitMemos, false);
+    complete = TransferLoop(x, bakName);
+  }
   if (x.copyMemos && table.memo && !FlushFile(table.memo->file)) complete = false;
   CloseMessage();
   ReportTransferEnd(x, bakName, complete);
   DbfClose(bak);
-  DbfVerbose = verbose;
-  DbfDateConversion = dates;
   return complete;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/dosfiles.h"
 #include "platform/keyboard.h"
 #include "storage/index.h"
+#include "support/lebytes.h"
 #include "tests/storage/dbase_testutil.h"
 
 namespace fc {
@@ -338,8 +339,8 @@ TEST_F(DbaseTest, CreateWritesEmptyTableThatOpenRefuses) {
   EXPECT_EQ(bytes[2], 12);
   EXPECT_EQ(bytes[3], 26);
   EXPECT_EQ(Le32At(bytes, 4), 0);
-  EXPECT_EQ(bytes[8] | bytes[9] << 8, 33);
-  EXPECT_EQ(bytes[10] | bytes[11] << 8, 1);
+  EXPECT_EQ(GetLe16(&bytes[8]), 33);
+  EXPECT_EQ(GetLe16(&bytes[10]), 1);
   for (int i = 12; i < 32; ++i) EXPECT_EQ(bytes[i], 0) << i;
   EXPECT_EQ(bytes[32], 0x0D);
   EXPECT_EQ(bytes[33], 0x1A);
