@@ -8,6 +8,7 @@
 #include "support/ioerrors.h"
 #include "support/lebytes.h"
 #include "support/messages.h"
+#include "support/saved.h"
 #include "support/strings.h"
 
 namespace fc {
@@ -43,16 +44,35 @@ bool WriteCount(DbfFile& t, int32_t count) {
   return DbfWriteAt(t.file, CountPos, 4, b);
 }
 
-// Writes the buffer as the card behind the last one, its 1Ah and the new
-// count; only then is it the current card.
+// Puts the table back as it was before an append that failed half-way: the
+// end mark behind the last card, nothing after it, the count on disk the
+// one in memory. Quiet: the failure that made it necessary was reported and
+// stays the caller's result.
+void UndoAppend(DbfFile& t, bool countWritten) {
+  SavedValue<bool> quiet(ShowErrors, false);
+  SavedValue<bool> failed(IOFailed);
+  int64_t end = RecordPos(t, int64_t(t.cardCount) + 1);
+  uint8_t eof = 0x1A;
+  bool marked = DbfWriteAt(t.file, end, 1, &eof);
+  TruncateFile(t.file, static_cast<uint32_t>(marked ? end + 1 : end));
+  if (countWritten) WriteCount(t, t.cardCount);
+}
+
+// Writes the buffer as the card behind the last one together with its 1Ah,
+// then the new count; only then is it the current card. A failure leaves the
+// table as before, so that no later count repair brings the card back.
 bool AppendAtEnd(DbfFile& t) {
   int32_t n = t.cardCount + 1;
-  if (!DbfWriteAt(t.file, RecordPos(t, n), t.recordLength, t.buffer.data())) {
+  static std::vector<uint8_t> area;  // the card and its end mark
+  area.assign(t.buffer.begin(), t.buffer.end());
+  area.push_back(0x1A);
+  if (!DbfWriteAt(t.file, RecordPos(t, n), static_cast<uint32_t>(area.size()), area.data())) {
+    UndoAppend(t, false);
     ShowTableError("dbfappend error 1");
     return false;
   }
-  uint8_t eof = 0x1A;
-  if (!DbfWriteAt(t.file, RecordPos(t, int64_t(n) + 1), 1, &eof) || !WriteCount(t, n)) {
+  if (!WriteCount(t, n)) {
+    UndoAppend(t, true);
     ShowTableError("dbfappend error 2");
     return false;
   }
@@ -84,11 +104,11 @@ void CutOffPartCard(DbfFile& t, int64_t fileSize) {
 }
 
 // A count that disagrees with the file size is corrected. In network mode the
-// check is repeated under the appenders' lock first: another station may be
-// half-way through an append.
+// check is repeated under the appenders' lock first, also by a reader (whose
+// lock is a shared one): another station may be half-way through an append.
 void RepairCardCount(DbfFile& t, int64_t fileSize) {
   bool locked = false;
-  if (IdxShared && t.readWrite) {
+  if (IdxShared) {
     locked = DbfLock(t.file, CountPos, 4);
     if (locked && ReReadCount(t)) {
       fileSize = DbfSizeOf(t.file);
@@ -135,6 +155,7 @@ bool TakeDescriptors(DbfFile& t, const uint8_t* head, int got, int& offset) {
     f.offset = static_cast<uint16_t>(offset);
     f.length = std::min<uint8_t>(d[16], DbfMaxFieldText);
     f.decimals = d[17];
+    f.width = d[16];
     offset += d[16];
     if (offset > t.recordLength) return false;
     t.fields.push_back(f);
@@ -159,17 +180,6 @@ bool FailOpen(DbfFile& t) {
   CloseFile(t.file);
   t = DbfFile{};
   return false;
-}
-
-// The width a descriptor stores. An entry capped at 80 may stand for a wider
-// field: its offsets tell, so that rewriting such a descriptor in place
-// leaves the record layout as it is.
-uint8_t StoredWidth(const DbfFile& t, int n) {
-  const FieldDesc& f = t.fields[n];
-  if (f.length < DbfMaxFieldText) return f.length;
-  int end = n < t.fieldCount ? t.fields[n + 1].offset : t.recordLength;
-  int span = end - f.offset;
-  return span > DbfMaxFieldText && span <= 255 ? static_cast<uint8_t>(span) : f.length;
 }
 
 std::string FieldBytes(const uint8_t* record, int offset, int length) {
@@ -396,7 +406,7 @@ bool DbfWriteFieldDesc(DbfFile& t, int n) {
   uint8_t d[DescSize] = {};
   std::memcpy(d, f.name.data(), std::min<size_t>(f.name.size(), 10));
   d[11] = static_cast<uint8_t>(f.type);
-  d[16] = StoredWidth(t, n);
+  d[16] = static_cast<uint8_t>(FieldWidth(f));
   d[17] = f.decimals;
   return DbfWriteAt(t.file, int64_t(DescSize) * n, DescSize, d);
 }
@@ -432,12 +442,17 @@ int32_t DbtReadMemo(DbfFile& t, int n, int32_t maxSize, uint8_t* buffer) {
   return DbtReadText(*t.memo, MemoBlockOf(t, n), maxSize, buffer);
 }
 
-void DbtWriteMemo(DbfFile& t, int n, int32_t length, const uint8_t* buffer) {
-  if (!IsMemoField(t, n)) return;
+bool DbtWriteMemo(DbfFile& t, int n, int32_t length, const uint8_t* buffer) {
+  if (!IsMemoField(t, n)) return false;
   int32_t end = DbtTextEnd(buffer, length);
-  if (end == 0) return SetMemoField(t, n, "");
+  if (end == 0) {
+    SetMemoField(t, n, "");
+    return true;
+  }
   int32_t first = DbtAppendText(*t.memo, buffer, end, IdxShared);
-  if (first != 0) SetMemoField(t, n, LongStr(first));
+  if (first == 0) return false;
+  SetMemoField(t, n, LongStr(first));
+  return true;
 }
 
 }  // namespace fc

@@ -25,7 +25,11 @@ struct FieldDesc {
   uint16_t offset = 0;  // from the stored lengths
   uint8_t length = 0;   // capped at DbfMaxFieldText
   uint8_t decimals = 0;
+  uint8_t width = 0;    // bytes on disk when more than length (a wider C field)
 };
+
+// The bytes a field takes in the record.
+inline int FieldWidth(const FieldDesc& f) { return f.width > f.length ? f.width : f.length; }
 
 struct DbfFile {
   FileRecord file;
@@ -85,7 +89,8 @@ void DbtClose(DbfFile& table);
 // with 1Ah.
 int32_t DbtReadMemo(DbfFile& table, int n, int32_t maxSize, uint8_t* buffer);
 // Appends the text up to its first 1Ah as a new memo and stores its first
-// block in field n of the buffer; no 1Ah clears the field.
-void DbtWriteMemo(DbfFile& table, int n, int32_t length, const uint8_t* buffer);
+// block in field n of the buffer; no 1Ah clears the field. False when the
+// memo could not be written (reported): the field is left as it was.
+bool DbtWriteMemo(DbfFile& table, int n, int32_t length, const uint8_t* buffer);
 
 }  // namespace fc

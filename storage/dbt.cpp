@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "storage/dbfio.h"
+#include "support/ioerrors.h"
 #include "support/lebytes.h"
 #include "support/messages.h"
+#include "support/saved.h"
 
 namespace fc {
 
@@ -66,6 +68,14 @@ bool WriteHeaderBlock(DbtFile& m) {
   return DbfWriteAt(m.file, 0, DbtBlockSize, head.data());
 }
 
+// Cuts a half-written memo off again. Quiet: the failure that made it
+// necessary was reported, and stays the caller's result.
+void CutBack(DbtFile& m, int64_t size) {
+  SavedValue<bool> quiet(ShowErrors, false);
+  SavedValue<bool> failed(IOFailed);
+  TruncateFile(m.file, static_cast<uint32_t>(size));
+}
+
 // Writes the text behind the file's end and the next free block into the
 // header; the caller holds the header lock in network mode.
 int32_t WriteMemo(DbtFile& m, const uint8_t* text, int32_t length) {
@@ -74,9 +84,10 @@ int32_t WriteMemo(DbtFile& m, const uint8_t* text, int32_t length) {
   uint8_t next[4];
   PutLe32(next, static_cast<uint32_t>((first * DbtBlockSize + length + DbtBlockSize - 1) /
                                       DbtBlockSize));
-  if (!DbfWriteAt(m.file, first * DbtBlockSize, length, text) || !DbfWriteAt(m.file, 0, 4, next))
-    return 0;
-  return static_cast<int32_t>(first);
+  if (DbfWriteAt(m.file, first * DbtBlockSize, length, text) && DbfWriteAt(m.file, 0, 4, next))
+    return static_cast<int32_t>(first);
+  CutBack(m, size);
+  return 0;
 }
 
 bool OpenMemo(DbtFile& m, const std::string& name, bool readWrite) {
@@ -101,7 +112,8 @@ bool DbtOpenFile(DbtFile& m, const std::string& name, bool readWrite) {
     MessageWait("Memobestand " + name + " aangemaakt.");
   }
   m.block.assign(DbtBlockSize, 0);
-  if (DbfSizeOf(m.file) == 0) WriteHeaderBlock(m);
+  // A reader writes nothing: an empty memo file simply holds no memos.
+  if (readWrite && DbfSizeOf(m.file) == 0) WriteHeaderBlock(m);
   return true;
 }
 
@@ -139,7 +151,8 @@ int32_t DbtAppendText(DbtFile& m, const uint8_t* text, int32_t length, bool shar
   int32_t first = WriteMemo(m, text, length);
   if (shared) DbfUnlock(m.file, 0, HeaderLockLength);
   // Outside the lock: other stations need not wait for the disk.
-  if (first != 0 && DbtCommitMemos) FlushFile(m.file);
+  // A memo that may not have reached the disk counts as not written.
+  if (first != 0 && DbtCommitMemos && !FlushFile(m.file)) return 0;
   return first;
 }
 

@@ -44,7 +44,8 @@ void DbtCloseFile(DbtFile& memo);
 // block outside the file.
 int32_t DbtReadText(DbtFile& memo, int32_t first, int32_t maxSize, uint8_t* buffer);
 // Appends the text (which ends with its 1Ah) as a new memo under the header
-// lock when shared; its first block, or 0 when it failed (reported).
+// lock when shared; its first block, or 0 when it failed (reported), and
+// then the file is as before.
 int32_t DbtAppendText(DbtFile& memo, const uint8_t* text, int32_t length, bool shared);
 
 // 1-based position of the first 1Ah; 0 when none or length below 2.

@@ -87,12 +87,6 @@ void ShowNameFailure(const DbfFile& t, const std::string& given) {
 
 // ---- Writing the structure ----
 
-// Bytes of field n in the record as stored (the entry's length is capped).
-int StoredWidth(const DbfFile& t, int n) {
-  int end = n < t.fieldCount ? t.fields[n + 1].offset : t.recordLength;
-  return end - t.fields[n].offset;
-}
-
 bool WriteNameBytes(DbfFile& t, int n, const std::string& name) {
   uint8_t d[NameBytes] = {};
   std::memcpy(d, name.data(), std::min<size_t>(name.size(), MaxNameLength));
@@ -118,16 +112,22 @@ bool WriteStructure(DbfFile& t) {
 std::string BakNameOf(const DbfFile& t) { return ChangeExt(FileNameOf(t.file), ".BAK"); }
 
 // Gives the backed-up table the new name of a field, so that the transfer
-// still finds the field by name.
+// still finds the field by name. The .BAK is read as a table read-only, like
+// every transfer reads it; only the name bytes are written.
 bool RenameInBak(const DbfFile& t, const std::string& oldName, const std::string& newName) {
-  SavedValue<bool> quiet(DbfVerbose, false);
-  DbfFile bak;
-  bool ok = DbfOpen(bak, BakNameOf(t));
-  if (ok) {
-    int s = DbfFieldNo(bak, oldName);
-    if (s > 0) ok = WriteNameBytes(bak, s, newName);
+  int s = 0;
+  {
+    SavedValue<bool> quiet(DbfVerbose, false);
+    DbfFile bak;
+    if (!DbfOpenReadOnly(bak, BakNameOf(t))) return false;
+    s = DbfFieldNo(bak, oldName);
     DbfClose(bak);
   }
+  if (s == 0) return true;
+  DbfFile names;
+  if (!OpenShared(names.file, BakNameOf(t), 1)) return false;
+  bool ok = WriteNameBytes(names, s, newName);
+  CloseFile(names.file);
   return ok;
 }
 
@@ -282,10 +282,7 @@ bool CopyMemo(Transfer& x, int n, int s) {
   // A memo that runs to the end of the file without 1Ah is kept too; both
   // buffers have room for one more byte behind the text.
   if (DbtTextEnd(buf, len) == 0) buf[len++] = DbtEndOfText;
-  DbtWriteMemo(x.table, n, len, buf);
-  const FieldDesc& f = x.table.fields[n];
-  return !IsBlank(std::string(reinterpret_cast<const char*>(x.table.buffer.data()) + f.offset,
-                              f.length));
+  return DbtWriteMemo(x.table, n, len, buf);
 }
 
 bool CopyFields(Transfer& x) {
@@ -301,10 +298,10 @@ bool CopyFields(Transfer& x) {
       int from = x.bak.fields[s].type == 'N' ? x.bak.fields[s].decimals : -1;
       if (!IsBlank(text)) DbfPutField(x.table, n, FormatNumber(text, f.length, f.decimals, from));
     } else if (f.type == 'C' && x.bak.fields[s].type == 'C' &&
-               StoredWidth(x.table, n) == StoredWidth(x.bak, s)) {
+               FieldWidth(f) == FieldWidth(x.bak.fields[s])) {
       // Bytes as they are: a field wider than 80 shows only 80 as text.
       const uint8_t* from = x.bak.buffer.data() + x.bak.fields[s].offset;
-      std::copy(from, from + StoredWidth(x.bak, s), x.table.buffer.begin() + f.offset);
+      std::copy(from, from + FieldWidth(f), x.table.buffer.begin() + f.offset);
     } else {
       DbfPutField(x.table, n, DbfGetField(x.bak, s));
     }
@@ -411,7 +408,7 @@ bool DbfRewriteStructure(DbfFile& t) {
   uint16_t offset = 1;
   for (int n = 1; n <= t.fieldCount; ++n) {
     t.fields[n].offset = offset;
-    offset = static_cast<uint16_t>(offset + t.fields[n].length);
+    offset = static_cast<uint16_t>(offset + FieldWidth(t.fields[n]));
   }
   t.recordLength = offset;
   return WriteStructure(t);
@@ -453,6 +450,7 @@ bool DbfInsertField(DbfFile& t, int position, FieldDesc& d, bool& backupMade) {
   }
   if (!BackupIfCards(t, backupMade)) return false;
   DbfNormalizeFieldDesc(d);
+  d.width = 0;
   t.buffer.clear();
   if (position <= 0 || position > t.fieldCount) position = t.fieldCount + 1;
   t.fields.insert(t.fields.begin() + position, d);
@@ -493,6 +491,9 @@ bool DbfChangeField(DbfFile& t, int n, FieldDesc& d, bool& backupMade) {
     if (backupMade && !RenameInBak(t, old.name, d.name)) return false;
   }
   d.offset = old.offset;
+  // A text field stored wider than 80 keeps its width while it stays a text
+  // field of the length it shows.
+  d.width = d.type == 'C' && old.type == 'C' && d.length == old.length ? old.width : 0;
   if (sameSize && !memoChange) {
     t.fields[n] = d;
     return DbfWriteFieldDesc(t, n);

@@ -294,6 +294,51 @@ TEST_F(DbaseTest, FailedAppendKeepsCountAndCard) {
   EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBF")), BuildTable(kFields, {kCard1}));
 }
 
+// An append that the disk stops half-way leaves the table as it was: no cut
+// card stays behind, and no count repair brings back a card reported as not
+// added. The card that fits then still goes in.
+TEST_F(DbaseTest, AppendStoppedByAFullDiskLeavesTheTableAsItWas) {
+  const std::vector<uint8_t> before = BuildTable(kFields, {kCard1});
+  struct Case {
+    const char* what;
+    size_t room;  // bytes the disk takes from the old end mark on
+  } cases[] = {{"the card cut off", 10}, {"no room for the end mark", 28}, {"no room at all", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ResetTableUnits();
+    ASSERT_TRUE(OpenBuilt({kCard1}));
+    IdxDataRef = 0;
+    ASSERT_TRUE(DbfReadRecord(table));
+    DbfPutField(table, 1, "Derde");
+    PressKeys(2);  // the file layer's error, then the append's own
+    bool ok;
+    {
+      test::FileLimit full(before.size() - 1 + c.room);
+      ok = DbfAppend(table);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(MessageShown("dbfappend error 1"));
+    EXPECT_EQ(table.cardCount, 1);
+    EXPECT_EQ(IdxDataRef, 0);
+    EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBF")), before);
+    DbfClose(table);
+    test::ResetTableUnits();
+    ASSERT_TRUE(DbfOpen(table, dir.Dos("KLANT.DBF")));
+    EXPECT_EQ(table.cardCount, 1);
+    EXPECT_FALSE(MessageShown("komt niet overeen"));
+    IdxDataRef = 0;
+    ASSERT_TRUE(DbfReadRecord(table));
+    DbfPutField(table, 1, "Derde");
+    ASSERT_TRUE(DbfAppend(table));
+    DbfClose(table);
+    EXPECT_EQ(CrossRead(dir.Host("KLANT.DBF"),
+                        {kFields, 2,
+                         {CrossCard{false, {"Jansen", "1234.50", "19960305", "T"}},
+                          CrossCard{false, {"Derde", "", "", ""}}}}),
+              "");
+  }
+}
+
 TEST_F(DbaseTest, AppendRefusesANegativeCountOnDisk) {
   ASSERT_TRUE(OpenBuilt({kCard1}));
   std::vector<uint8_t> b = BuildTable(kFields, {kCard1});

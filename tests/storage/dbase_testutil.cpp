@@ -1,10 +1,12 @@
 #include "tests/storage/dbase_testutil.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/resource.h>
 
 #include "storage/dbase.h"
 #include "storage/index.h"
@@ -153,6 +155,23 @@ CrossTable UnitView(const std::string& dosName) {
     DbfClose(t);
   }
   return view;
+}
+
+FileLimit::FileLimit(uint64_t bytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit r;
+  getrlimit(RLIMIT_FSIZE, &r);
+  was = r.rlim_cur;
+  r.rlim_cur = bytes;
+  EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &r), 0);
+}
+
+FileLimit::~FileLimit() {
+  rlimit r;
+  getrlimit(RLIMIT_FSIZE, &r);
+  r.rlim_cur = was;
+  setrlimit(RLIMIT_FSIZE, &r);
+  signal(SIGXFSZ, SIG_DFL);
 }
 
 TableDir::TableDir() { InitDrives("D=" + dir.path, dir.path); }

@@ -43,6 +43,16 @@ std::string CrossRead(const std::string& hostPath, const CrossTable& want);
 // in the cross-reader's terms: comparing the two finds where they disagree.
 CrossTable UnitView(const std::string& dosName);
 
+// A file size limit for the process while it lives: writes past it fail as
+// on a full disk (SIGXFSZ ignored meanwhile).
+struct FileLimit {
+  explicit FileLimit(uint64_t bytes);
+  ~FileLimit();
+  FileLimit(const FileLimit&) = delete;
+  FileLimit& operator=(const FileLimit&) = delete;
+  uint64_t was;
+};
+
 // A temporary directory seen by the programs as drive D:.
 struct TableDir {
   TempDir dir;
