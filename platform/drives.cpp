@@ -11,6 +11,7 @@
 
 #include "platform/cp437.h"
 #include "platform/doserror.h"
+#include "platform/hostfiles.h"
 #include "platform/hosttext.h"
 
 namespace fc {
@@ -82,7 +83,7 @@ bool UnderRoot(const std::string& p, const std::string& root) {
 
 bool IsDir(const std::string& p) {
   struct stat st;
-  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return Host().stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Finds DOS name (code page 437) in host directory dir whatever its case:
@@ -94,16 +95,16 @@ std::string FindNoCase(const std::string& dir, const std::string& name) {
   if (name.find(NoCp437Char) != std::string::npos) return "";
   const std::string asGiven = Cp437ToHostName(name);
   struct stat st;
-  if (lstat(Join(dir, asGiven).c_str(), &st) == 0) return asGiven;
+  if (Host().lstat(Join(dir, asGiven).c_str(), &st) == 0) return asGiven;
   std::string lower = asGiven;
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = char(c + 32);
-  if (lstat(Join(dir, lower).c_str(), &st) == 0) return lower;
-  DIR* d = opendir(dir.c_str());
+  if (Host().lstat(Join(dir, lower).c_str(), &st) == 0) return lower;
+  DIR* d = Host().opendir(dir.c_str());
   if (!d) return "";
   std::string found, dos;
   bool foundAscii = false;
-  while (dirent* e = readdir(d)) {
+  while (dirent* e = Host().readdir(d)) {
     if (!HostNameToCp437(e->d_name, dos) || !SameNoCase(dos, name)) continue;
     bool ascii = UpperAscii(dos) == UpperAscii(name);
     if (found.empty() || (ascii && !foundAscii) || (ascii == foundAscii && e->d_name < found)) {
@@ -111,7 +112,7 @@ std::string FindNoCase(const std::string& dir, const std::string& name) {
       foundAscii = ascii;
     }
   }
-  closedir(d);
+  Host().closedir(d);
   return found;
 }
 
@@ -213,7 +214,7 @@ bool DriveNumberIsRemote(int drive) {
   const DriveEntry& d = Drives.drives[drive];
   if (d.remote) return true;
   struct statfs fs;
-  if (statfs(RootOf(d).c_str(), &fs) != 0) return false;
+  if (Host().statfs(RootOf(d).c_str(), &fs) != 0) return false;
   switch (static_cast<unsigned long>(fs.f_type)) {
     case 0x6969:       // NFS
     case 0x517B:       // SMB
