@@ -110,9 +110,11 @@ void RepairCardCount(DbfFile& t, int64_t fileSize) {
   bool locked = false;
   if (IdxShared) {
     locked = DbfLock(t.file, CountPos, 4);
-    if (locked && ReReadCount(t)) {
-      fileSize = DbfSizeOf(t.file);
-      if (SizeMatchesCount(t, fileSize)) {
+    if (locked) {
+      // Without a fresh count and size nothing is repaired: the failure was
+      // reported, and a count taken from a wrong size would cut cards off.
+      bool fresh = ReReadCount(t) && (fileSize = DbfSizeOf(t.file)) >= 0;
+      if (!fresh || SizeMatchesCount(t, fileSize)) {
         DbfUnlock(t.file, CountPos, 4);
         return;
       }

@@ -80,6 +80,7 @@ void CutBack(DbtFile& m, int64_t size) {
 // header; the caller holds the header lock in network mode.
 int32_t WriteMemo(DbtFile& m, const uint8_t* text, int32_t length) {
   int64_t size = DbfSizeOf(m.file);
+  if (size < 0) return 0;
   int64_t first = std::max<int64_t>((size + DbtBlockSize - 1) / DbtBlockSize, 1);
   uint8_t next[4];
   PutLe32(next, static_cast<uint32_t>((first * DbtBlockSize + length + DbtBlockSize - 1) /
@@ -113,7 +114,10 @@ bool DbtOpenFile(DbtFile& m, const std::string& name, bool readWrite) {
   }
   m.block.assign(DbtBlockSize, 0);
   // A reader writes nothing: an empty memo file simply holds no memos.
-  if (readWrite && DbfSizeOf(m.file) == 0) WriteHeaderBlock(m);
+  if (readWrite && DbfSizeOf(m.file) == 0 && !WriteHeaderBlock(m)) {
+    CloseFile(m.file);
+    return false;
+  }
   return true;
 }
 

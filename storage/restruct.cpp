@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "storage/dbt.h"
 #include "storage/index.h"
+#include "support/ioerrors.h"
 #include "support/keys.h"
 #include "support/messages.h"
 #include "support/saved.h"
@@ -182,28 +183,32 @@ void ReopenMemos(DbfFile& table, DbfFile& bak, const std::string& dbt) {
   AttachMemo(bak, dbt, false);
 }
 
+// What became of the memo file when a transfer tried to copy the memos.
+enum class MemoMove { moved, stayed, stranded };
+
 // Moves the shared memo file to .DBB for the old table and gives the new
-// table a fresh one. False (both on the old .DBT again) when that failed.
-bool BackupMemos(DbfFile& table, DbfFile& bak) {
-  if (!table.memoOpen || !table.memo) return false;
+// table a fresh one. When that fails both tables are on the old .DBT again
+// (stayed); stranded when the memos could not be put back where the cards
+// point, so that no card may be copied.
+MemoMove BackupMemos(DbfFile& table, DbfFile& bak) {
+  if (!table.memoOpen || !table.memo) return MemoMove::stayed;
   std::string dbt = table.memo->file.name;
   std::string dbb = ChangeExt(dbt, ".DBB");
-  if (FileExists(dbb) && !EraseFile(dbb)) return false;
+  if (FileExists(dbb) && !EraseFile(dbb)) return MemoMove::stayed;
   DbtClose(table);
   DbtClose(bak);
   if (!RenameFile(dbt, dbb)) {
     ReopenMemos(table, bak, dbt);
-    return false;
+    return MemoMove::stayed;
   }
   if (CreateMemo(table, dbt)) {
-    if (AttachMemo(bak, dbb, false)) return true;
+    if (AttachMemo(bak, dbb, false)) return MemoMove::moved;
     DbtClose(table);
-    EraseFile(dbt);
   }
-  // Back to where it was: the memos stay where the cards point.
-  RenameFile(dbb, dbt);
+  // Back to where it was, over whatever a failed create left under the name.
+  if (!ReplaceFile(dbb, dbt)) return MemoMove::stranded;
   ReopenMemos(table, bak, dbt);
-  return false;
+  return MemoMove::stayed;
 }
 
 // ---- Card transfer ----
@@ -269,15 +274,19 @@ bool IsBlank(const std::string& s) { return s.find_first_not_of(' ') == std::str
 // field n. False when the text could not be written.
 bool CopyMemo(Transfer& x, int n, int s) {
   if (x.bak.memo) x.bak.memo->cachedBlock = 0;
+  // A read that failed gives a short memo or none: it must not be taken for
+  // the text. The reads tell their own failure.
+  IOFailed = false;
   uint8_t* buf = x.buffer;
   int32_t len = DbtReadMemo(x.bak, s, x.bufferSize, buf);
-  if (len >= x.bufferSize) {  // may have been cut: take it whole
+  if (len >= x.bufferSize && !IOFailed) {  // may have been cut: take it whole
     int32_t whole = DbtReadMemo(x.bak, s, 0, nullptr);
     x.spare.resize(size_t(whole) + 1);
     buf = x.spare.data();
     x.bak.memo->cachedBlock = 0;
-    len = DbtReadMemo(x.bak, s, whole + 1, buf);
+    if (!IOFailed) len = DbtReadMemo(x.bak, s, whole + 1, buf);
   }
+  if (IOFailed) return false;
   if (len <= 0 || DbtTextIsEmpty(buf, len)) return true;
   // A memo that runs to the end of the file without 1Ah is kept too; both
   // buffers have room for one more byte behind the text.
@@ -539,11 +548,13 @@ bool DbfTransferCards(DbfFile& table, const std::string& bakName, bool keepDelet
   // The backup is only read: whatever happens, it keeps every card.
   if (!DbfOpenReadOnly(bak, bakName)) return false;
   Transfer x{table, bak, keepDeleted, false, false, {}, buffer, bufferSize, {}, 0};
-  x.copyMemos = !keepDeleted && buffer && bufferSize > 0 && BackupMemos(table, bak);
+  MemoMove memos = !keepDeleted && buffer && bufferSize > 0 ? BackupMemos(table, bak)
+                                                             : MemoMove::stayed;
+  x.copyMemos = memos != MemoMove::stayed;
   x.same = SameStructure(table, bak);
   MapFields(x);
-  bool complete;
-  {
+  bool complete = false;
+  if (memos != MemoMove::stranded) {
     // One commit of the new memo file at the end instead of one per memo; the
     // originals stay in the .DBB until then and after.
     SavedValue<bool> commit(DbtCommitMemos, false);
