@@ -5,6 +5,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -86,6 +88,19 @@ bool IsDir(const std::string& p) {
   return Host().stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Whether a host path, its links followed, stays inside root. A name that
+// does not exist yet (or a link to nothing) is judged by its directory; a
+// path that cannot be resolved at all is left to the call that uses it.
+bool LinksStayInside(const std::string& host, const std::string& root) {
+  char buf[PATH_MAX];
+  std::string realRoot = Host().realpath(root.c_str(), buf) ? buf : root;
+  if (Host().realpath(host.c_str(), buf)) return UnderRoot(buf, realRoot);
+  if (errno != ENOENT) return true;
+  std::string dir = host.substr(0, host.rfind('/'));
+  if (!Host().realpath(dir.empty() ? "/" : dir.c_str(), buf)) return true;
+  return UnderRoot(buf, realRoot);
+}
+
 // Finds DOS name (code page 437) in host directory dir whatever its case:
 // the name as given, then in small letters, then the first host name (in
 // byte order) that decodes to it, one that differs only in ASCII case
@@ -125,12 +140,12 @@ std::string DosRelative(std::string rel) {
   return UpperAscii(rel);
 }
 
-// Calls fn for each entry of a ";"-separated setting.
+// Calls fn for each entry of a ";"-separated setting (or of another separator).
 template <class Fn>
-void ForEachEntry(const std::string& spec, Fn fn) {
+void ForEachEntry(const std::string& spec, Fn fn, char separator = ';') {
   size_t i = 0;
   while (i < spec.size()) {
-    size_t j = spec.find(';', i);
+    size_t j = spec.find(separator, i);
     if (j == std::string::npos) j = spec.size();
     fn(spec.substr(i, j - i));
     i = j + 1;
@@ -146,6 +161,20 @@ void Ready() {
   if (!Drives.ready) InitDrives();
 }
 
+// The marks of a drive entry, separated by commas; false when one is unknown.
+bool TakeMarks(const std::string& marks, DriveEntry& d) {
+  bool known = true;
+  ForEachEntry(
+      marks,
+      [&](const std::string& mark) {
+        if (mark == "remote") d.remote = true;
+        else if (mark == "private") d.markedPrivate = true;
+        else known = false;
+      },
+      ',');
+  return known;
+}
+
 }  // namespace
 
 void InitDrives(const std::string& spec, const std::string& hostCwd) {
@@ -154,17 +183,16 @@ void InitDrives(const std::string& spec, const std::string& hostCwd) {
   Drives.drives[2].mapped = true;
   ForEachEntry(spec, [](const std::string& entry) {
     if (entry.size() < 3 || entry[1] != '=' || DriveIndexOf(entry[0]) < 0) return;
-    std::string path = entry.substr(2);
-    bool remote = false;
+    std::string path = entry.substr(2), marks;
     size_t comma = path.find(',');
     if (comma != std::string::npos) {
-      remote = path.substr(comma + 1) == "remote";
+      marks = path.substr(comma + 1);
       path.resize(comma);
     }
     if (path.empty() || path[0] != '/') return;
     DriveEntry& d = Drives.drives[DriveIndexOf(entry[0])];
     d.mapped = true;
-    d.remote = remote;
+    TakeMarks(marks, d);
     d.root = CleanHost(path);
     if (d.root == "/") d.root.clear();
   });
@@ -229,6 +257,15 @@ bool DriveNumberIsRemote(int drive) {
     default:
       return false;
   }
+}
+
+bool DriveNumberIsShared(int drive) {
+  return !DriveMapped(drive) || !Drives.drives[drive].markedPrivate;
+}
+
+bool DosPathIsShared(const std::string& dosPath) {
+  int drive = dosPath.size() >= 2 && dosPath[1] == ':' ? DriveIndexOf(dosPath[0]) : CurrentDrive();
+  return DriveNumberIsShared(drive);
 }
 
 uint8_t DosGetCurDir(int drive, std::string& dir) {
@@ -325,6 +362,9 @@ uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive) {
       return dosPathNotFound;
     }
   }
+  // C: is the host root, where links may lead anywhere; any other drive is
+  // a directory that others may write into, so its links must stay inside.
+  if (d != 2 && root != "/" && !LinksStayInside(base, root)) return dosAccessDenied;
   host = base;
   return 0;
 }

@@ -24,6 +24,10 @@ constexpr uint8_t codeNotOpen = 103;
 constexpr uint8_t codeReadFault = 100;
 constexpr uint8_t codeWriteFault = 101;
 constexpr uint8_t codeLocked = 128;
+// How long each try of a lock waits for another program's lock to go: six
+// tries and the five pauses between them last about 5 s, so that programs
+// changing one file at once meet each other's locks without a question.
+constexpr unsigned lockTryWaitMs = 650;
 const std::string createText = "Cre\x89" "er ";
 
 // The short tone and pause of a silent retry after a sharing conflict.
@@ -270,7 +274,8 @@ bool LockRegion(FileRecord& f, int32_t start, int32_t length) {
   int tries = 0;
   bool silent = true;  // the fixed retries come before the first question only
   for (;;) {
-    uint8_t code = f.mode == fmInOut ? DosLock(f.handle, uint32_t(start), len) : codeNotOpen;
+    uint8_t code = f.mode == fmInOut ? DosLockWait(f.handle, uint32_t(start), len, lockTryWaitMs)
+                                     : codeNotOpen;
     if (code == dosLockViolation) {
       if (silent && tries < 5) {
         ++tries;

@@ -3,7 +3,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <cstring>
 #include <fstream>
@@ -332,8 +334,9 @@ TEST_F(FilesTest, TextWriteErrorAtCloseIsReported) {
   EXPECT_EQ(IOCode, 103);
 }
 
-// A range that another station holds is tried three times, with a short tone
-// and a 180 ms pause between the tries, and then reported as error 5.
+// A range that another station holds is tried three times, each try waiting
+// up to 2 s for the lock to go, with a short tone and a 180 ms pause between
+// the tries, and then reported as error 5.
 TEST_F(FilesTest, BlockInLockedRangeIsTriedThreeTimes) {
   test::ChildHolder child(test::HoldLock("A:\\KAART.DBF", 100, 50));
   ASSERT_TRUE(child.ready);
@@ -345,7 +348,7 @@ TEST_F(FilesTest, BlockInLockedRangeIsTriedThreeTimes) {
   EXPECT_EQ(ReadBlock(f, 11, 2, buf), 0);
   EXPECT_EQ(IOCode, dosAccessDenied);
   EXPECT_EQ(TonesOf(150), 2);
-  EXPECT_EQ(VirtualMillis() - before, 2u * (15 + 180));
+  EXPECT_EQ(VirtualMillis() - before, 3u * dosTransferWaitMs + 2u * (15 + 180));
   EXPECT_EQ(WriteBlock(f, 14, 1, "0123456789"), 0);
   EXPECT_EQ(TonesOf(150), 4);
   EXPECT_EQ(ReadBlock(f, 15, 1, buf), 1) << "beside the lock";
@@ -411,6 +414,38 @@ TEST_F(FilesTest, HeldLockRetriesThenAsks) {
     }
   EXPECT_GE(VirtualMillis() - before, 5u * (15 + 180));
   EXPECT_TRUE(LockRegion(f, 10, 5)) << "beside the held range";
+}
+
+// Programs changing one file meet each other's short locks: a lock or a
+// block that another program holds for a moment is waited for, without a
+// tone or a question.
+TEST_F(FilesTest, ShortLockOfAnotherProgramIsWaitedFor) {
+  UseRealClock();
+  FileRecord f;
+  ASSERT_TRUE(OpenShared(f, "A:\\KAART.DBF", 1));
+  for (bool lock : {true, false}) {
+    test::ChildHolder child(test::HoldLock("A:\\KAART.DBF", 0, 10));
+    ASSERT_TRUE(child.ready);
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      child.Release();
+    });
+    auto start = std::chrono::steady_clock::now();
+    char buf[10];
+    if (lock) {
+      EXPECT_TRUE(LockRegion(f, 5, 1));
+      UnlockRegion(f, 5, 1);
+    } else {
+      EXPECT_EQ(ReadBlock(f, 0, 10, buf), 10);
+    }
+    auto waited = std::chrono::steady_clock::now() - start;
+    release.join();
+    EXPECT_GE(waited, std::chrono::milliseconds(250)) << (lock ? "lock" : "read");
+    EXPECT_LT(waited, std::chrono::milliseconds(650)) << "no tone and pause came first";
+    EXPECT_FALSE(IOFailed);
+  }
+  EXPECT_EQ(KeysLeft(), 0);
+  EXPECT_TRUE(test::Snapshots.empty());
 }
 
 TEST_F(FilesTest, FileHeldByAnotherProcess) {
