@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/drives.h"
 #include "storage/index.h"
 #include "support/datetext.h"
 #include "support/ioerrors.h"
@@ -108,7 +109,7 @@ void CutOffPartCard(DbfFile& t, int64_t fileSize) {
 // lock is a shared one): another station may be half-way through an append.
 void RepairCardCount(DbfFile& t, int64_t fileSize) {
   bool locked = false;
-  if (IdxShared) {
+  if (DbfShared(t)) {
     locked = DbfLock(t.file, CountPos, 4);
     if (locked) {
       // Without a fresh count and size nothing is repaired: the failure was
@@ -121,7 +122,7 @@ void RepairCardCount(DbfFile& t, int64_t fileSize) {
     }
   }
   t.cardCount = CountFromSize(t, fileSize);
-  if (t.readWrite && (locked || !IdxShared) && WriteCount(t, t.cardCount)) CutOffPartCard(t, fileSize);
+  if (t.readWrite && (locked || !DbfShared(t)) && WriteCount(t, t.cardCount)) CutOffPartCard(t, fileSize);
   if (locked) DbfUnlock(t.file, CountPos, 4);  // before the message waits for its key
   DbfBell();
   MessageWait("Grootte van " + FileNameOf(t.file) + " komt niet overeen " +
@@ -213,6 +214,8 @@ void SetMemoField(DbfFile& t, int n, const std::string& text) {
 
 }  // namespace
 
+bool DbfShared(const DbfFile& t) { return IdxShared || t.sharedDrive; }
+
 void DbfUnitInit() {
   DbfVerbose = true;
   DbfDateConversion = true;
@@ -239,6 +242,7 @@ bool DbfOpenMode(DbfFile& t, const std::string& name, bool readWrite) {
     return false;
   }
   t.readWrite = readWrite;
+  t.sharedDrive = DosPathIsShared(nm);
   std::vector<uint8_t> head(DbfHeaderRead, 0);
   int64_t fileSize = DbfSizeOf(t.file);
   int got = DbfReadSome(t.file, 0, DbfHeaderRead, head.data(), fileSize);
@@ -277,6 +281,7 @@ bool DbfCreate(DbfFile& t, const std::string& name) {
     return false;
   }
   t.readWrite = true;
+  t.sharedDrive = DosPathIsShared(FileNameOf(t.file));
   t.recordLength = 1;
   t.headerLength = DescSize + 1;
   t.fields.assign(1, DeletionFlag());
@@ -306,7 +311,7 @@ bool DbfReadRecord(DbfFile& t) {
   if (t.buffer.empty()) return false;
   int32_t ref = IdxDataRef;
   int64_t n = ref < 0 ? -int64_t(ref) : ref;
-  if (n > t.cardCount && IdxShared) ReReadCount(t);
+  if (n > t.cardCount && DbfShared(t)) ReReadCount(t);
   if (n > t.cardCount) {
     DbfError(t, 1, ref);
     return false;
@@ -354,7 +359,7 @@ void DbfBlankRecord(DbfFile& t) {
 bool DbfAppend(DbfFile& t) {
   if (t.buffer.empty()) return false;
   bool locked = false;
-  if (IdxShared) {
+  if (DbfShared(t)) {
     if (!DbfLock(t.file, CountPos, 4)) return false;
     locked = true;
   }
@@ -451,7 +456,7 @@ bool DbtWriteMemo(DbfFile& t, int n, int32_t length, const uint8_t* buffer) {
     SetMemoField(t, n, "");
     return true;
   }
-  int32_t first = DbtAppendText(*t.memo, buffer, end, IdxShared);
+  int32_t first = DbtAppendText(*t.memo, buffer, end, DbfShared(t));
   if (first == 0) return false;
   SetMemoField(t, n, LongStr(first));
   return true;

@@ -44,6 +44,7 @@ struct DbfFile {
   bool memoOpen = false;
   bool memoFlag = false;          // bit 7 of header byte 0
   bool readWrite = false;
+  bool sharedDrive = false;       // on a drive other programs may share
 };
 
 // Unit switches.
@@ -51,6 +52,12 @@ inline bool DbfVerbose = true;
 inline bool DbfDateConversion = true;
 
 void DbfUnitInit();
+
+// The multi-user protocol (the count lock of appends and repairs, the memo
+// header lock, fresh counts for cards beyond the known ones) is on for a
+// table on a drive that is not marked private, and everywhere in network
+// mode.
+bool DbfShared(const DbfFile& table);
 
 bool DbfOpenMode(DbfFile& table, const std::string& name, bool readWrite);
 bool DbfOpen(DbfFile& table, const std::string& name);

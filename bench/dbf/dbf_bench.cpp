@@ -27,7 +27,10 @@ struct Field {
 const Field kFields[] = {
     {"NAAM", 'C', 20, 0}, {"BEDRAG", 'N', 10, 2}, {"DATUM", 'D', 8, 0},
     {"LID", 'L', 1, 0},   {"PLAATS", 'C', 30, 0}};
-const char* const kName = "D:\\BENCH.DBF";
+// One directory seen as two drives: D: marked private (single-user), E: not
+// (other programs may share it: the multi-user protocol is on).
+const char* const kPrivate = "D:\\BENCH.DBF";
+const char* const kShared = "E:\\BENCH.DBF";
 
 bool MakeTable(fc::DbfFile& t, const std::string& name) {
   if (!fc::DbfCreate(t, name)) return false;
@@ -65,24 +68,24 @@ bool AppendCards(fc::DbfFile& t, long first, long cards) {
 bool NewTable(const std::string& dir) {
   std::filesystem::remove(dir + "/BENCH.DBF");
   fc::DbfFile t;
-  if (!MakeTable(t, kName)) return false;
+  if (!MakeTable(t, kShared)) return false;
   fc::DbfClose(t);
   return true;
 }
 
 bool Run(const std::string& dir, long cards, bool shared) {
-  fc::IdxShared = shared;
+  const char* name = shared ? kShared : kPrivate;
   fc::DbfDateConversion = false;
   fc::DbfFile t;
   std::filesystem::remove(dir + "/BENCH.DBF");
-  if (!MakeTable(t, kName)) return false;
+  if (!MakeTable(t, name)) return false;
   auto start = std::chrono::steady_clock::now();
   if (!AppendCards(t, 1, cards)) return false;
   double appendSecs = Seconds(start);
   fc::DbfClose(t);
 
   fc::DbfVerbose = false;
-  if (!fc::DbfOpen(t, kName)) return false;
+  if (!fc::DbfOpen(t, name)) return false;
   start = std::chrono::steady_clock::now();
   size_t bytes = 0;
   for (long i = 1; i <= cards; ++i) {
@@ -92,7 +95,7 @@ bool Run(const std::string& dir, long cards, bool shared) {
   double readSecs = Seconds(start);
   fc::DbfClose(t);
   std::printf("%-12s append %10.0f cards/s   read %10.0f cards/s   (%ld cards, %zu bytes read)\n",
-              shared ? "network" : "single-user", cards / appendSecs, cards / readSecs, cards,
+              shared ? "multi-user" : "single-user", cards / appendSecs, cards / readSecs, cards,
               bytes);
   return true;
 }
@@ -100,7 +103,6 @@ bool Run(const std::string& dir, long cards, bool shared) {
 // programs processes append cards / programs each to one table in network
 // mode; cards per second over the wall time of all of them.
 double Together(const std::string& dir, long cards, int programs) {
-  fc::IdxShared = true;
   fc::DbfVerbose = false;
   if (!NewTable(dir)) return 0;
   long each = cards / programs;
@@ -110,7 +112,7 @@ double Together(const std::string& dir, long cards, int programs) {
   for (int p = 0; p < programs; ++p) {
     if (fork() == 0) {
       fc::DbfFile t;  // its own open file, as another program has
-      bool ok = fc::DbfOpen(t, kName);
+      bool ok = fc::DbfOpen(t, kShared);
       char c = ok ? 'r' : 'f';
       ok = write(ready[1], &c, 1) == 1 && read(go[0], &c, 1) == 1 && ok &&
            AppendCards(t, 1 + p * each, each);
@@ -134,7 +136,7 @@ double Together(const std::string& dir, long cards, int programs) {
   double secs = Seconds(start);
   for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
   fc::DbfFile t;
-  ok = ok && fc::DbfOpenReadOnly(t, kName) && t.cardCount == each * programs;
+  ok = ok && fc::DbfOpenReadOnly(t, kShared) && t.cardCount == each * programs;
   fc::DbfClose(t);
   return ok ? each * programs / secs : 0;
 }
@@ -148,7 +150,7 @@ int main(int argc, char** argv) {
   if (!mkdtemp(templ)) return 1;
   std::string dir = templ;
   fc::InitMessages();
-  fc::InitDrives("D=" + dir, dir);
+  fc::InitDrives("D=" + dir + ",private;E=" + dir, dir);
   fc::DbfUnitInit();
   bool ok = Run(dir, cards, false) && Run(dir, cards, true);
   if (ok && programs > 1) {
@@ -159,7 +161,7 @@ int main(int argc, char** argv) {
       alone += Together(dir, cards, 1);
       together += Together(dir, cards, programs);
     }
-    std::printf("network      1 program %10.0f cards/s   %d programs together %10.0f cards/s"
+    std::printf("multi-user   1 program %10.0f cards/s   %d programs together %10.0f cards/s"
                 "   ratio %.2f\n",
                 alone / 2, programs, together / 2, alone > 0 ? together / alone : 0.0);
     ok = alone > 0 && together > 0;

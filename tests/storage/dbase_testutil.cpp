@@ -174,7 +174,9 @@ FileLimit::~FileLimit() {
   signal(SIGXFSZ, SIG_DFL);
 }
 
-TableDir::TableDir() { InitDrives("D=" + dir.path, dir.path); }
+TableDir::TableDir(bool shared) {
+  InitDrives("D=" + dir.path + (shared ? "" : ",private"), dir.path);
+}
 std::string TableDir::Dos(const std::string& name) const { return "D:\\" + name; }
 std::string TableDir::Host(const std::string& name) const { return dir.File(name); }
 

@@ -53,10 +53,12 @@ struct FileLimit {
   uint64_t was;
 };
 
-// A temporary directory seen by the programs as drive D:.
+// A temporary directory seen by the programs as drive D:, marked private
+// (one program at a time: the tests switch network mode on where they mean
+// it) unless shared.
 struct TableDir {
   TempDir dir;
-  TableDir();
+  explicit TableDir(bool shared = false);
   std::string Dos(const std::string& name) const;   // name for the units
   std::string Host(const std::string& name) const;  // the same file on the host
 };
