@@ -3,11 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <map>
@@ -552,7 +550,35 @@ int HostRank(const std::string& dosName, const std::string& host) {
   return host == asGiven ? 1 : 2;
 }
 
+// Attributes, size and date of a host file or directory as DOS shows them;
+// false for what DOS has no entry for (devices, sockets) and what is missing.
+bool EntryOf(const std::string& host, DosDirEntry& de) {
+  struct stat st;
+  if (Host().stat(host.c_str(), &st) != 0) return false;
+  if (S_ISDIR(st.st_mode)) {
+    de.attr = faDirectory;
+  } else if (S_ISREG(st.st_mode)) {
+    de.attr = faArchive;
+    de.size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : uint32_t(st.st_size);
+  } else {
+    return false;
+  }
+  if (!(st.st_mode & S_IWUSR)) de.attr |= faReadOnly;
+  de.time = DosTimeFromHost(st.st_mtime);
+  return true;
+}
+
 }  // namespace
+
+uint8_t DosGetAttr(const std::string& dosPath, uint8_t& attr) {
+  attr = 0;
+  std::string host;
+  if (uint8_t rc = DosToHost(dosPath, host)) return rc;
+  DosDirEntry de;
+  if (!EntryOf(host, de)) return dosFileNotFound;
+  attr = de.attr;
+  return 0;
+}
 
 bool DosWildMatch(const std::string& pattern, const std::string& name) {
   std::string p = FcbForm(pattern), n = FcbForm(name);
@@ -594,19 +620,8 @@ uint8_t DosFindFirst(const std::string& dosPattern, uint8_t attr, DosSearchRec& 
     if (opens[name] != host) continue;
     DosDirEntry de;
     de.name = name;
-    struct stat st;
-    if (Host().stat((hostDir + "/" + host).c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      if (!(attr & faDirectory)) continue;
-      de.attr = faDirectory;
-    } else if (S_ISREG(st.st_mode)) {
-      de.attr = faArchive;
-      de.size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : uint32_t(st.st_size);
-    } else {
-      continue;
-    }
-    if (!(st.st_mode & S_IWUSR)) de.attr |= faReadOnly;
-    de.time = DosTimeFromHost(st.st_mtime);
+    if (!EntryOf(hostDir + "/" + host, de)) continue;
+    if ((de.attr & faDirectory) && !(attr & faDirectory)) continue;
     sr.pending.push_back(de);
   }
   return DosFindNext(sr);

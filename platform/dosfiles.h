@@ -68,6 +68,10 @@ struct DosSearchRec {
   size_t next = 0;
 };
 uint8_t DosFindFirst(const std::string& dosPattern, uint8_t attr, DosSearchRec& sr);
+// Attributes of the one file or directory that a path reaches, found as an
+// open finds it (no directory is listed where the name is spelt as on the
+// host or in small letters); 2 or 3 when there is none.
+uint8_t DosGetAttr(const std::string& dosPath, uint8_t& attr);
 uint8_t DosFindNext(DosSearchRec& sr);
 // Whether name matches the pattern by DOS rules (name and extension apart,
 // letters compared as DosFold folds them).

@@ -5,6 +5,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -119,7 +120,11 @@ std::string FindNoCase(const std::string& dir, const std::string& name) {
   if (!d) return "";
   std::string found, dos;
   bool foundAscii = false;
+  // Code page 437 and UTF-8 agree on printable ASCII: a name of it is matched
+  // only by host names of its length, and the others need no decoding.
+  bool plain = std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
   while (dirent* e = Host().readdir(d)) {
+    if (plain && strlen(e->d_name) != name.size()) continue;
     if (!HostNameToCp437(e->d_name, dos) || !SameNoCase(dos, name)) continue;
     bool ascii = UpperAscii(dos) == UpperAscii(name);
     if (found.empty() || (ascii && !foundAscii) || (ascii == foundAscii && e->d_name < found)) {

@@ -1,9 +1,11 @@
 // Block reads and writes of 512-byte records at random positions through the
 // file layer, beside bare pread/pwrite on the same file, in alternating
 // rounds; the file layer also with the handle's own lock over the file, as a
-// program in multi-user mode holds it while it changes a table.
-//   files_bench [directory] [records] [operations] [rounds]
+// program in multi-user mode holds it while it changes a table. Then
+// FileExists of one name, present and missing, in a directory of many files.
+//   files_bench [directory] [records] [operations] [rounds] [files]
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +35,33 @@ double Rate(const std::vector<int>& pos, const std::function<void(int)>& fn) {
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+// FileExists calls a second in a directory of `files` files.
+int ExistsBench(const std::string& hostDir, int files, int rounds) {
+  mkdir(hostDir.c_str(), 0777);
+  for (int i = 0; i < files; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/F%07d.DAT", i);
+    close(open((hostDir + name).c_str(), O_CREAT | O_WRONLY, 0644));
+  }
+  std::string dos;
+  if (!fc::HostToDos(hostDir, dos)) return 1;
+  std::vector<int> calls(2000);
+  const char* names[] = {"\\F0000042.DAT", "\\MISSING.DAT"};
+  std::vector<double> rates[2];
+  for (int r = 0; r < rounds; ++r)
+    for (int k = 0; k < 2; ++k)
+      rates[k].push_back(Rate(calls, [&](int) { fc::FileExists(dos + names[k]); }));
+  std::printf("FileExists in %d files: present %.0f calls/s, missing %.0f calls/s\n", files,
+              Median(rates[0]), Median(rates[1]));
+  for (int i = 0; i < files; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/F%07d.DAT", i);
+    unlink((hostDir + name).c_str());
+  }
+  rmdir(hostDir.c_str());
+  return 0;
 }
 
 }  // namespace
@@ -88,5 +117,6 @@ int main(int argc, char** argv) {
   fc::CloseFile(f);
   close(fd);
   unlink(host.c_str());
-  return 0;
+  int files = argc > 5 ? std::atoi(argv[5]) : 10000;
+  return ExistsBench(dir + "/BENCHDIR", files, rounds);
 }

@@ -554,6 +554,53 @@ TEST_F(FilesTest, ProbesAreSilent) {
   EXPECT_EQ(dir, "A:\\") << "and that of the drive tested";
 }
 
+// A name without wildcards is asked for alone: spelt as on the host or in
+// small letters, no directory is listed; it is the file that an open or a
+// create of the name reaches, so a create asks before it replaces it.
+TEST_F(FilesTest, FileExistsAsksForTheOneName) {
+  for (const char* name : {"data/KLANT.DBF", "data/Mixed.Dbf", "data/lange-naam.dbf"})
+    std::ofstream(tmp.File(name)) << "x";
+  mkdir(tmp.File("data/SUB.DBF").c_str(), 0777);
+  struct Case {
+    const char* name;
+    bool exists;
+    long listings;
+  } cases[] = {
+      {"D:\\DATA\\KLANT.DBF", true, 0}, {"D:\\DATA\\KAART.DBF", true, 0},
+      {"D:\\DATA\\MIXED.DBF", true, 1}, {"D:\\DATA\\LANGE-NAAM.DBF", true, 0},
+      {"D:\\DATA\\SUB.DBF", false, 0},  {"D:\\DATA\\K*.DBF", true, 1},
+      {"D:\\DATA\\LANGE-*.DBF", false, 1},  // listings show 8.3 names only
+  };
+  ResetFileFaults();
+  UseHostFileCalls(FaultFileCalls);
+  for (const Case& c : cases) {
+    long before = FileFaults.perCall[size_t(HostCall::opendir)];
+    EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
+    EXPECT_EQ(FileFaults.perCall[size_t(HostCall::opendir)] - before, c.listings) << c.name;
+  }
+  UseHostFileCalls(RealFileCalls);
+  FileRecord f;
+  AddKeys("N");
+  EXPECT_FALSE(CreateFileAsk(f, "D:\\DATA\\LANGE-NAAM.DBF", 1));
+  EXPECT_EQ(ReadAll(tmp.File("data/lange-naam.dbf")), "x");
+  EXPECT_EQ(KeysLeft(), 0);
+}
+
+TEST_F(FilesTest, SizeAndTimeOfAnOpenFile) {
+  FileRecord f;
+  uint32_t when = 0;
+  EXPECT_EQ(FileSizeOf(f), 0u) << "not open";
+  EXPECT_FALSE(FileTimeOf(f, when));
+  ASSERT_TRUE(OpenReadOnly(f, "A:\\KAART.DBF", 10));
+  EXPECT_EQ(FileSizeOf(f), 1000u) << "bytes, whatever the record size";
+  ASSERT_TRUE(FileTimeOf(f, when));
+  struct stat st;
+  ASSERT_EQ(stat(tmp.File("data/kaart.dbf").c_str(), &st), 0);
+  EXPECT_EQ(when, DosTimeFromHost(st.st_mtime));
+  CloseFile(f);
+  EXPECT_EQ(FileSizeOf(f), 0u);
+}
+
 // A current directory whose DOS name is longer than a path may be is kept
 // when another directory is tested, and a directory name too long is not cut.
 TEST_F(FilesTest, DirExistsKeepsADeepCurrentDirectory) {
