@@ -21,7 +21,7 @@ std::string Dir() {
     char templ[] = "/tmp/dbffuzz.XXXXXX";
     std::string d = mkdtemp(templ) ? templ : "/tmp";
     fc::InitMessages();
-    fc::InitDrives("D=" + d, d);
+    fc::InitDrives("D=" + d + ",private", d);  // network mode comes from the input
     return d;
   }();
   return dir;

@@ -57,6 +57,18 @@ test::FaultPlan FullDisk() {
   return p;
 }
 
+// Every call fails from the k-th on, as when the disk goes away.
+test::FaultPlan DiskGone() {
+  test::FaultPlan p;
+  p.sticky = true;
+  return p;
+}
+
+const char* PlanName(const test::FaultPlan& p) {
+  if (!p.sticky) return "I/O error";
+  return p.error == ENOSPC ? "full disk" : "disk gone";
+}
+
 class DbaseFaultTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(false); }
@@ -187,7 +199,7 @@ TEST_F(DbaseFaultTest, AppendWithAMemo) {
   for (bool shared : {false, true}) {
     for (const test::FaultPlan& plan : {IoError(), FullDisk()}) {
       SCOPED_TRACE(std::string(shared ? "multi-user" : "single-user") +
-                   (plan.sticky ? ", full disk" : ", I/O error"));
+                   ", " + PlanName(plan));
       bool ok = false;
       long calls = test::ForEachFailedCall(
           plan, [&] { Make(kCards, shared); }, [&] { ok = Append(kNew); },
@@ -227,7 +239,7 @@ TEST_F(DbaseFaultTest, FailedAppendLeavesTheTableAsBefore) {
 
 TEST_F(DbaseFaultTest, MemoRewrite) {
   for (const test::FaultPlan& plan : {IoError(), FullDisk()}) {
-    SCOPED_TRACE(plan.sticky ? "full disk" : "I/O error");
+    SCOPED_TRACE(PlanName(plan));
     const std::string text = "herschreven " + std::string(900, 'h');
     bool ok = false;
     long calls = test::ForEachFailedCall(
@@ -286,7 +298,7 @@ TEST_F(DbaseFaultTest, RestructureTransfer) {
     ASSERT_TRUE(made);
   };
   for (const test::FaultPlan& plan : {IoError(), FullDisk()}) {
-    SCOPED_TRACE(plan.sticky ? "full disk" : "I/O error");
+    SCOPED_TRACE(PlanName(plan));
     long calls = ForEachTransferFailure(
         plan, prepare, [&] { return DbfTransferCards(table, Dos(".BAK"), true, nullptr, 0); },
         [&](bool ok, HostCall call, const std::vector<uint8_t>& bak,
@@ -321,8 +333,8 @@ TEST_F(DbaseFaultTest, Compression) {
   auto compress = [&] {
     return DbfTransferCards(table, Dos(".BAK"), false, buffer.data(), int32_t(buffer.size()));
   };
-  for (const test::FaultPlan& plan : {IoError(), FullDisk()}) {
-    SCOPED_TRACE(plan.sticky ? "full disk" : "I/O error");
+  for (const test::FaultPlan& plan : {IoError(), FullDisk(), DiskGone()}) {
+    SCOPED_TRACE(PlanName(plan));
     long calls = ForEachTransferFailure(
         plan, prepare, compress,
         [&](bool ok, HostCall call, const std::vector<uint8_t>& bak,

@@ -30,9 +30,9 @@ std::string Title(int p, int i) { return std::to_string(p) + "-" + std::to_strin
 // The memo of a card follows from its title: a length of its own per card,
 // up to three blocks.
 std::string MemoOf(const std::string& title) {
-  int n = 0;
-  for (char c : title) n = n * 31 + c;
-  return title + ":" + std::string(40 + (unsigned(n) % 1400), char('a' + unsigned(n) % 26));
+  unsigned n = 0;
+  for (char c : title) n = n * 31 + static_cast<unsigned char>(c);
+  return title + ":" + std::string(40 + n % 1400, char('a' + n % 26));
 }
 
 // A program of its own: no key waits, real time for the lock waits. Any
