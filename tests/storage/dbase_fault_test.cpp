@@ -13,6 +13,7 @@
 #include "storage/dbase.h"
 #include "storage/index.h"
 #include "storage/restruct.h"
+#include "support/saved.h"
 #include "tests/common/fault_loop.h"
 #include "tests/storage/dbase_testutil.h"
 
@@ -74,7 +75,6 @@ class DbaseFaultTest : public ::testing::Test {
   void SetUp() override { Reset(false); }
   void TearDown() override {
     DbfClose(table);
-    EndedEscReads = savedEscReads;
     test::EndTableTest();
   }
 
@@ -178,7 +178,7 @@ class DbaseFaultTest : public ::testing::Test {
 
   test::TableDir dir;
   DbfFile table;
-  int savedEscReads = EndedEscReads;
+  SavedValue<int> escReads{EndedEscReads};
 };
 
 Cards With(Cards cards, const Card& c) {

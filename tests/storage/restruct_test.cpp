@@ -15,6 +15,8 @@
 #include "storage/index.h"
 #include "support/files.h"
 #include "support/keys.h"
+#include "support/lebytes.h"
+#include "support/saved.h"
 #include "tests/storage/dbase_testutil.h"
 
 namespace fc {
@@ -80,8 +82,7 @@ void WriteTableWithMemos(const std::string& dbf, const std::string& dbt,
     recs.push_back(std::string(c.deleted ? "*" : " ") + Left(c.naam, 10) + Right(c.bedrag, 8) +
                    Left(c.datum, 8) + c.lid + Right(block, 10));
   }
-  uint32_t next = static_cast<uint32_t>(memo.size() / 512);
-  for (int i = 0; i < 4; ++i) memo[i] = static_cast<uint8_t>(next >> (8 * i));
+  PutLe32(memo.data(), static_cast<uint32_t>(memo.size() / 512));
   WriteHostFile(dbf, BuildTable(kFields, recs, true));
   WriteHostFile(dbt, memo);
 }
@@ -151,7 +152,6 @@ class RestructTest : public ::testing::Test {
   }
   void TearDown() override {
     DbfClose(table);
-    KeyScriptEndedProc = savedEnded;
     EXPECT_EQ(KeysLeft(), 0) << "fewer questions or messages than expected";
     test::EndTableTest();
   }
@@ -170,7 +170,7 @@ class RestructTest : public ::testing::Test {
     return CrossRead(dir.Host("KLANT.DBF"), want);
   }
 
-  void (*savedEnded)() = KeyScriptEndedProc;
+  SavedValue<void (*)()> ended{KeyScriptEndedProc};
   test::TableDir dir;
   DbfFile table;
   bool backupMade = false;
