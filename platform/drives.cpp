@@ -325,7 +325,7 @@ std::string DeviceHostPath(const std::string& dosPath) {
 
 uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive) {
   Ready();
-  if (dosPath.size() > size_t(maxDosPath)) return dosPathNotFound;
+  if (dosPath.size() > size_t(maxDosPath)) return dosPathTooLong;
   int d = Drives.current;
   std::string rest = dosPath;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -355,14 +355,14 @@ uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive) {
       if (!UnderRoot(base, root)) base = root;
       continue;
     }
-    if (c.find(':') != std::string::npos) return dosPathNotFound;
+    if (c.find(':') != std::string::npos) return dosInvalidName;
     std::string found = FindNoCase(base, c);
     if (!found.empty()) {
       base = Join(base, found);
-    } else if (last && ValidDosName(c)) {
-      base = Join(base, Cp437ToHostName(UpperAscii(c)));
+    } else if (!ValidDosName(c)) {
+      return dosInvalidName;  // not "not found": no such name can be made either
     } else if (last) {
-      return dosFileNotFound;
+      base = Join(base, Cp437ToHostName(UpperAscii(c)));
     } else {
       return dosPathNotFound;
     }
@@ -376,7 +376,7 @@ uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive) {
 
 uint8_t DosSplitPattern(const std::string& dosPath, std::string& hostDir, std::string& pattern,
                         int* drive) {
-  if (dosPath.size() > size_t(maxDosPath)) return dosPathNotFound;
+  if (dosPath.size() > size_t(maxDosPath)) return dosPathTooLong;
   size_t cut = dosPath.find_last_of("\\/:");
   std::string dir = cut == std::string::npos ? "" : dosPath.substr(0, cut + 1);
   pattern = cut == std::string::npos ? dosPath : dosPath.substr(cut + 1);

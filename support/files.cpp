@@ -37,13 +37,6 @@ void SharingPause(unsigned hz) {
   Delay(180);
 }
 
-std::string NoBlanks(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c != ' ') out += c;
-  return out;
-}
-
 // Forgets an earlier handle of the record before it is opened again.
 void DropOpen(FileRecord& f) {
   if (f.mode == fmInOut) DosClose(f.handle);
@@ -299,7 +292,9 @@ void UnlockRegion(FileRecord& f, int32_t start, int32_t length) {
 }
 
 std::string ExpandPath(const std::string& pathIn) {
-  std::string path = NoBlanks(Trim(pathIn));
+  // Blanks inside stay: a name with a blank is no DOS name and is refused as
+  // such, never turned into another name.
+  std::string path = Trim(pathIn);
   UpperStr(path);
   size_t colon = path.find(':');
   std::string dir;
@@ -352,14 +347,14 @@ size_t SeparatorInTail(const std::string& s) {
 }  // namespace
 
 std::string DirPart(const std::string& pathIn) {
-  std::string path = NoBlanks(pathIn);
+  std::string path = Trim(pathIn);
   size_t p = SeparatorInTail(path);
   if (p != std::string::npos) return path.substr(0, p + 1);
   return path.size() > 12 ? path.substr(0, path.size() - 12) : "";
 }
 
 std::string NamePart(const std::string& pathIn) {
-  std::string path = NoBlanks(pathIn);
+  std::string path = Trim(pathIn);
   size_t p = SeparatorInTail(path);
   if (p != std::string::npos) return path.substr(p + 1);
   return path.size() > 12 ? path.substr(path.size() - 12) : path;
@@ -381,7 +376,7 @@ std::string ChangeExt(const std::string& nameIn, const std::string& extIn) {
   std::string result = name;
   if (!ext.empty() && ext[0] == '.') result = name.substr(0, dot) + ext;
   else if (dot == std::string::npos) result = name + "." + ext.substr(0, 3);
-  return NoBlanks(result);
+  return result;
 }
 
 std::string ShortPath(const std::string& path, int width) {

@@ -354,7 +354,7 @@ TEST_F(DosFilesTest, CodePageNamesAreUtf8OnTheHost) {
   EXPECT_EQ(DosClose(h), 0);
   EXPECT_EQ(DosErase("D:\\\x84lter\\\x99L.DBF"), 0);
   EXPECT_EQ(HostNames(tmp.File("\xC3\x84LTER")), "");
-  EXPECT_EQ(DosErase("D:\\BAD\xA8.DBF"), dosFileNotFound);
+  EXPECT_EQ(DosErase("D:\\BAD\xA8.DBF"), dosInvalidName);
 }
 
 // Host names that differ in case only: each name listed opens the file it

@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -27,6 +29,8 @@
 
 namespace fc {
 namespace {
+
+const std::string createText = "Cre\x89" "er ";
 
 std::string ReadAll(const std::string& p) {
   std::ifstream in(p, std::ios::binary);
@@ -68,7 +72,8 @@ TEST_F(FilesTest, ExpandPathMakesFullUpperCasePaths) {
       {"a:x\\..\\y", "A:\\Y"},  // drive A stands in its root
       {"D:\\DATA\\", "D:\\DATA\\*.*"},
       {"", "D:\\DATA\\*.*"},
-      {" kaart . dbf ", "D:\\DATA\\KAART.DBF"},
+      {" kaart.dbf ", "D:\\DATA\\KAART.DBF"},
+      {" mijn kaart.dbf", "D:\\DATA\\MIJN KAART.DBF"},  // refused later, never another name
       {"..", "D:\\*.*"},
       {"..\\..\\..\\x.dbf", "D:\\X.DBF"},  // the root is its own parent
       {"d:/data/sub/../x", "D:\\DATA\\X"},
@@ -91,9 +96,47 @@ TEST_F(FilesTest, OverLongPathIsRefusedNotCut) {
   ShowErrors = false;
   FileRecord f;
   EXPECT_FALSE(OpenShared(f, longName, 1));
-  EXPECT_EQ(IOCode, dosPathNotFound);
+  EXPECT_EQ(IOCode, dosPathTooLong);
   EXPECT_FALSE(CreateFile(f, longName, 1));
-  EXPECT_EQ(IOCode, dosPathNotFound);
+  EXPECT_EQ(IOCode, dosPathTooLong);
+}
+
+// Names a Linux user may type that the DOS rules cannot hold get a message
+// that says so, never "not found", and nothing is created under another name.
+TEST_F(FilesTest, NamesThatAreNoDosNamesSaySo) {
+  ASSERT_EQ(DosChDir("D:\\DATA"), 0);
+  const std::string invalid = "Geen geldige DOS-naam (8.3, zonder spaties).";
+  const std::string tooLong = "Pad langer dan 80 tekens: geef de map een schijfletter in FC_DRIVES.";
+  std::string deep = "D:\\" + std::string(35, 'M') + "\\" + std::string(39, 'N') + "\\KAART.DBF";
+  ASSERT_EQ(deep.size(), 88u);
+  struct Case {
+    bool create;
+    std::string typed;
+    std::string message;  // the context is cut to 80 characters
+  } cases[] = {
+      {true, "langenaam.dbf", createText + "langenaam.dbf: " + invalid},
+      {false, "langenaam.dbf", "langenaam.dbf: " + invalid},
+      {true, ExpandPath("mijn klant.dbf"), createText + "D:\\DATA\\MIJN KLANT.DBF: " + invalid},
+      {true, "caf\xA8.dbf", createText + "caf\xA8.dbf: " + invalid},  // typed: caf\u20AC.dbf
+      {false, "LANGE-MAP\\KAART.DBF", "LANGE-MAP\\KAART.DBF: " + invalid},
+      {false, deep, deep.substr(0, 80) + ": " + tooLong},
+      {true, deep, (createText + deep).substr(0, 80) + ": " + tooLong},
+      {true, "..", createText + "..: Operatie niet toegestaan."},  // a directory
+  };
+  ShowErrors = false;  // the message as it would be shown
+  for (const Case& c : cases) {
+    FileRecord f;
+    EXPECT_FALSE(c.create ? CreateFile(f, c.typed, 1) : OpenShared(f, c.typed, 1)) << c.typed;
+    EXPECT_EQ(MessageText + IOErrorText(IOCode), c.message);
+  }
+  for (const char* made : {"MIJNKLANT.DBF", "MIJN KLANT.DBF", "LANGENAAM.DBF", "CAF.DBF"})
+    EXPECT_FALSE(Exists(tmp.File(std::string("data/") + made))) << made;
+  ShowErrors = true;
+  test::SnapshotAtKeyRead();
+  FileRecord f;
+  EXPECT_FALSE(CreateFile(f, "langenaam.dbf", 1));
+  ASSERT_EQ(test::Snapshots.size(), 1u);
+  EXPECT_TRUE(test::SnapshotHas(test::Snapshots[0], "Geen geldige DOS-naam"));
 }
 
 TEST(FileNames, DirPartAndNamePart) {
@@ -103,7 +146,8 @@ TEST(FileNames, DirPartAndNamePart) {
     const char* name;
   } cases[] = {
       {"D:\\DATA\\A.DEF", "D:\\DATA\\", "A.DEF"},
-      {"D: \\DATA\\ A.DEF", "D:\\DATA\\", "A.DEF"},
+      {" D:\\DATA\\A.DEF ", "D:\\DATA\\", "A.DEF"},
+      {"D:\\MIJN DATA\\EEN NAAM", "D:\\MIJN DATA\\", "EEN NAAM"},  // inner blanks stay
       {"A.DEF", "", "A.DEF"},
       {"D:A.DEF", "D:", "A.DEF"},
       {"D:/X/Y.Z", "D:/X/", "Y.Z"},
@@ -134,7 +178,7 @@ TEST(FileNames, ChangeExt) {
       {" NAME.TX ", "DEFAULT", "NAME.TX"},
       {"NAME", "DEFAULT", "NAME.DEF"},
       {"NAME.DBF", ".NDX", "NAME.NDX"},
-      {"NA ME", "DEF", "NAME.DEF"},
+      {"NA ME", "DEF", "NA ME.DEF"},  // the blank stays: no name turns into another
       {"NAME.LONG", ".DEF", "NAME.LONG.DEF"},  // ".LONG" is beyond the last four
   };
   for (const Case& c : cases) EXPECT_EQ(ChangeExt(c.name, c.ext), c.out) << c.name << " " << c.ext;
@@ -412,13 +456,15 @@ TEST_F(FilesTest, HeldLockRetriesThenAsks) {
     if (t.hz == 300) {
       EXPECT_EQ(t.ms, 15u);
     }
-  EXPECT_GE(VirtualMillis() - before, 5u * (15 + 180));
+  // Each try waits 650 ms for the lock to go: six tries before the question
+  // (about 5 s with the pauses) and the one that Opnieuw asked for.
+  EXPECT_GE(VirtualMillis() - before, 7u * 650 + 5u * (15 + 180));
   EXPECT_TRUE(LockRegion(f, 10, 5)) << "beside the held range";
 }
 
 // Programs changing one file meet each other's short locks: a lock or a
 // block that another program holds for a moment is waited for, without a
-// tone or a question.
+// question.
 TEST_F(FilesTest, ShortLockOfAnotherProgramIsWaitedFor) {
   UseRealClock();
   FileRecord f;
@@ -441,11 +487,51 @@ TEST_F(FilesTest, ShortLockOfAnotherProgramIsWaitedFor) {
     auto waited = std::chrono::steady_clock::now() - start;
     release.join();
     EXPECT_GE(waited, std::chrono::milliseconds(250)) << (lock ? "lock" : "read");
-    EXPECT_LT(waited, std::chrono::milliseconds(650)) << "no tone and pause came first";
+    EXPECT_LT(waited, std::chrono::milliseconds(dosTransferWaitMs)) << "waited, not refused";
     EXPECT_FALSE(IOFailed);
   }
   EXPECT_EQ(KeysLeft(), 0);
   EXPECT_TRUE(test::Snapshots.empty());
+}
+
+// Sixteen programs change one counter under one lock and read it meanwhile
+// without the lock: every change lands, and no read or lock is refused or
+// asked about.
+TEST_F(FilesTest, SixteenProgramsShareOneLockWithoutAQuestion) {
+  UseRealClock();
+  FileRecord f;
+  uint32_t count = 0;
+  ASSERT_TRUE(CreateFile(f, "D:\\TELLER.DAT", 1));
+  ASSERT_EQ(WriteBlock(f, 0, 4, &count), 4);
+  ASSERT_TRUE(CloseFile(f));
+  constexpr int programs = 16, changes = 2000;
+  std::vector<pid_t> pids;
+  for (int p = 0; p < programs; ++p) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      KeyScriptEndedProc = [] { _exit(3); };  // a message or question waits for a key
+      uint32_t n = 0;
+      if (!OpenShared(f, "D:\\TELLER.DAT", 1)) _exit(4);
+      for (int i = 0; i < changes; ++i) {
+        if (ReadBlock(f, 0, 4, &n) != 4 || !LockRegion(f, 0, 4)) _exit(5);
+        if (ReadBlock(f, 0, 4, &n) != 4) _exit(6);
+        ++n;
+        if (WriteBlock(f, 0, 4, &n) != 4) _exit(7);
+        UnlockRegion(f, 0, 4);
+      }
+      _exit(0);
+    }
+    pids.push_back(pid);
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  ASSERT_TRUE(OpenReadOnly(f, "D:\\TELLER.DAT", 1));
+  ASSERT_EQ(ReadBlock(f, 0, 4, &count), 4);
+  EXPECT_EQ(count, uint32_t(programs * changes));
+  CloseFile(f);
 }
 
 TEST_F(FilesTest, FileHeldByAnotherProcess) {
