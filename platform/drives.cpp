@@ -16,6 +16,7 @@
 #include "platform/doserror.h"
 #include "platform/hostfiles.h"
 #include "platform/hosttext.h"
+#include "platform/notices.h"
 
 namespace fc {
 
@@ -180,6 +181,10 @@ bool TakeMarks(const std::string& marks, DriveEntry& d) {
   return known;
 }
 
+void DrivesNotice(const std::string& entry, const std::string& instead) {
+  SettingNotice("FC_DRIVES", entry, "zoals F=/srv/fc,remote", instead);
+}
+
 }  // namespace
 
 void InitDrives(const std::string& spec, const std::string& hostCwd) {
@@ -187,14 +192,17 @@ void InitDrives(const std::string& spec, const std::string& hostCwd) {
   Drives.ready = true;
   Drives.drives[2].mapped = true;
   ForEachEntry(spec, [](const std::string& entry) {
-    if (entry.size() < 3 || entry[1] != '=' || DriveIndexOf(entry[0]) < 0) return;
+    if (entry.empty()) return;
+    if (entry.size() < 3 || entry[1] != '=' || DriveIndexOf(entry[0]) < 0)
+      return DrivesNotice(entry, "dit deel niet");
     std::string path = entry.substr(2), marks;
     size_t comma = path.find(',');
     if (comma != std::string::npos) {
       marks = path.substr(comma + 1);
       path.resize(comma);
     }
-    if (path.empty() || path[0] != '/') return;
+    if (path.empty() || path[0] != '/')
+      return DrivesNotice(entry, std::string("geen schijf ") + UpAscii(entry[0]) + ":");
     DriveEntry& d = Drives.drives[DriveIndexOf(entry[0])];
     d.mapped = true;
     TakeMarks(marks, d);
