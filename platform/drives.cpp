@@ -167,6 +167,10 @@ void Ready() {
   if (!Drives.ready) InitDrives();
 }
 
+void DrivesNotice(const std::string& entry, const std::string& instead) {
+  SettingNotice("FC_DRIVES", entry, "zoals F=/srv/fc,remote", instead);
+}
+
 // The marks of a drive entry, separated by commas; false when one is unknown.
 bool TakeMarks(const std::string& marks, DriveEntry& d) {
   bool known = true;
@@ -179,10 +183,6 @@ bool TakeMarks(const std::string& marks, DriveEntry& d) {
       },
       ',');
   return known;
-}
-
-void DrivesNotice(const std::string& entry, const std::string& instead) {
-  SettingNotice("FC_DRIVES", entry, "zoals F=/srv/fc,remote", instead);
 }
 
 }  // namespace
@@ -205,7 +205,7 @@ void InitDrives(const std::string& spec, const std::string& hostCwd) {
       return DrivesNotice(entry, std::string("geen schijf ") + UpAscii(entry[0]) + ":");
     DriveEntry& d = Drives.drives[DriveIndexOf(entry[0])];
     d.mapped = true;
-    TakeMarks(marks, d);
+    if (!TakeMarks(marks, d)) DrivesNotice(entry, "de schijf zonder het onbekende merkteken");
     d.root = CleanHost(path);
     if (d.root == "/") d.root.clear();
   });
