@@ -143,6 +143,13 @@ void UseRealClock() { C = ClockState{}; }
 
 uint64_t VirtualMillis() { return C.advanced; }
 
+uint64_t MonotonicMicros() {
+  if (C.isVirtual) return C.advanced * 1000;
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return uint64_t(ts.tv_sec) * 1000000 + uint64_t(ts.tv_nsec) / 1000;
+}
+
 std::vector<ToneEntry>& ToneLog() { return C.tones; }
 
 }  // namespace fc

@@ -16,6 +16,9 @@ uint32_t TicksSinceMidnight();  // 18.2 ticks a second, as the BIOS counter
 void Delay(unsigned ms);        // also lets the screen catch up
 void Sound(unsigned hz);        // speaker on at hz (below 20 Hz: silence)
 void NoSound();
+// A clock that never goes back, in microseconds: for rate limits, not the
+// time of day. Under the virtual clock it moves only with Delay.
+uint64_t MonotonicMicros();
 
 // Test back-end: a virtual clock that Delay advances, and a log of tones.
 struct ToneEntry { unsigned hz; unsigned ms; };
