@@ -29,6 +29,7 @@ struct KeyboardState {
   Key peek;
   int pendingCode = -1;      // second half of an extended key
   std::deque<Key> script;
+  std::deque<int> scriptPolls;  // per key: polls that still miss it
   bool scriptEnds = false;   // the script's end is the end of input
   long emptyPolls = 0;
 };
@@ -107,6 +108,7 @@ Key NextScriptKey() {
   if (!K.script.empty()) {
     Key k = K.script.front();
     K.script.pop_front();
+    K.scriptPolls.pop_front();
     return k;
   }
   if (K.scriptEnds) return EndedRead();
@@ -166,6 +168,10 @@ bool KeyPressed() {
   if (K.pendingCode >= 0) return true;
   FlushOnPoll();
   if (K.source == Source::Script) {
+    if (!K.script.empty() && K.scriptPolls.front() > 0) {
+      --K.scriptPolls.front();
+      return false;
+    }
     if (!K.script.empty()) return true;
     if (!K.scriptEnds && ++K.emptyPolls > EmptyScriptPolls) {
       K.emptyPolls = 0;
@@ -201,7 +207,12 @@ void UseKeyScript() {
   SetBiosWord(BiosKbdTail, BiosKbdBufStart);
 }
 
-void AddKey(Key key) { K.script.push_back(key); }
+void AddKey(Key key) { AddKeyAfterPolls(key, 0); }
+
+void AddKeyAfterPolls(Key key, int polls) {
+  K.script.push_back(key);
+  K.scriptPolls.push_back(polls);
+}
 
 void AddKeys(std::initializer_list<Key> keys) {
   for (Key k : keys) AddKey(k);
