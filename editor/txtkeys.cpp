@@ -87,7 +87,8 @@ bool TxtKeyPoll() {
 }
 
 uint8_t TxtKeyGet() {
-  while (!TxtKeyPoll()) TakeKey();
+  while (TxtKeyQueueEmpty())
+    if (!TxtKeyPoll()) TakeKey();
   if (TxtMacroCount > 0) --TxtMacroCount;
   uint8_t b = TxtKeyQueue.bytes[TxtKeyQueue.read];
   ++TxtKeyQueue.read;
