@@ -131,8 +131,13 @@ void TxtCmdDeleteWord() {
   if (TxtCharAt(Line(), Col()) != TxtBlankChar()) {
     int cls = TxtCharClassAtCursor();
     // A run the host kept moves the cursor past it: the word ends there.
-    while (Col() <= Line()->Capacity && TxtCharClassAtCursor() == cls)
-      if (!TxtCmdDeleteChar()) break;
+    while (Col() <= Line()->Capacity && TxtCharClassAtCursor() == cls) {
+      int col = Col();
+      if (!TxtCmdDeleteChar()) {
+        if (Col() != col) return;
+        break;
+      }
+    }
   }
   while (Col() <= TxtLineLength(Line()) && TxtCharAt(Line(), Col()) == TxtBlankChar() &&
          !(Field(Col() - 1) && Field(Col() + 1)))

@@ -103,23 +103,25 @@ void DrawStep(const DrawMode& m, int dx, int dy) {
   if (m.number <= 4) TypeInPlace(dirChar);
 }
 
-// Brings the screen up to date, scrolling one column when the cursor stands
-// on the screen's edge.
-void ShowScreen() {
+// Brings the whole screen up to date, also while keys are typed ahead: the
+// steps read their neighbours from it. Scrolls one column when the cursor
+// stands on the screen's edge.
+void UpdateScreen() {
   TxtRequestRedraw();
   TxtIdleDone = false;
+  TxtInterruptible = false;
   TxtIdleUpdate();
+}
+
+void ShowScreen() {
+  UpdateScreen();
   if (CursorX() == TxtScreenColumns) {
     TxtColumnRight();
-    TxtIdleDone = false;
-    TxtRequestRedraw();
-    TxtIdleUpdate();
+    UpdateScreen();
     TxtCmdCharLeft();
   } else if (CursorX() == 1 && TxtCurrentWindow->leftColumn > 1) {
     TxtCmdCharLeft();
-    TxtIdleDone = false;
-    TxtRequestRedraw();
-    TxtIdleUpdate();
+    UpdateScreen();
     TxtColumnRight();
   }
 }
