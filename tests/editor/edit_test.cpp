@@ -56,7 +56,9 @@ TEST_F(EditTest, DeletingAtAFieldRunAsksTheHost) {
     EXPECT_EQ(Lines()[0], c.after) << c.line << " at " << c.col;
     EXPECT_EQ(Col(), c.colAfter) << c.line;
     ASSERT_EQ(int(HookCalls.size()), c.hookCalls) << c.line;
-    if (c.hookCalls) EXPECT_EQ(HookCalls[0], (HookCall{0, 83, true, c.col}));
+    if (c.hookCalls) {
+      EXPECT_EQ(HookCalls[0], (HookCall{0, 83, true, c.col}));
+    }
     CloseAllTexts();
   }
 }

@@ -85,7 +85,9 @@ inline TxtLine* LineNo(int n) {
 }
 
 inline void SetMarker(int i, TxtLine* line, int column) {
+  TxtLine* old = TxtMarkers[i].line;
   TxtMarkers[i] = TxtPosition{line, column};
+  if (old) TxtRefreshMarkerFlag(old);
   TxtRefreshMarkerFlag(line);
 }
 

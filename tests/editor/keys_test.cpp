@@ -45,7 +45,7 @@ TEST_F(KeysTest, EveryBindingRunsItsCommand) {
   struct Case {
     std::vector<Key> keys;
     std::string after;
-    std::vector<HookCall> hooks;
+    std::vector<HookCall> hooks = {};
   };
   const std::vector<Case> cases = {
       {{KeyLeft}, "3:6 t2 r2 [seven eight nine]"},
