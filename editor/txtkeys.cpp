@@ -36,6 +36,7 @@ constexpr MessageEntry TxtMessageTable[] = {
 
 uint64_t lastPlatformPoll = 0;
 bool polledOnce = false;
+int clockSkips = 0;
 
 int QueueFree() { return 255 - TxtKeyQueueCount(); }
 
@@ -44,8 +45,12 @@ void Queue(uint8_t b) {
   ++TxtKeyQueue.write;
 }
 
-// Whether the platform may be asked now: at most every TxtPollMicros.
+// Whether the platform may be asked now: at most every TxtPollMicros. The
+// clock costs more than the tests of a long loop, so it is read on every
+// eighth of them.
 bool MayAskPlatform() {
+  if (TxtPollMicros > 0 && polledOnce && ++clockSkips < 8) return false;
+  clockSkips = 0;
   uint64_t now = MonotonicMicros();
   if (polledOnce && int64_t(now - lastPlatformPoll) < TxtPollMicros) return false;
   polledOnce = true;
@@ -73,6 +78,7 @@ void TakeKey() {
 void TxtKeysReset() {
   TxtKeyQueueClear();
   polledOnce = false;
+  clockSkips = 0;
 }
 
 bool TxtKeyQueueEmpty() { return TxtKeyQueue.write == TxtKeyQueue.read; }

@@ -256,12 +256,17 @@ TEST_F(KeysTest, LongLoopsAskThePlatformAtMostEveryHalfMillisecond) {
   OpenText({""});
   TxtPollMicros = 500;
   AddKeyAfterPolls(CharKey('k'), 2);
-  for (int i = 0; i < 1000; ++i) EXPECT_FALSE(TxtKeyWaiting());
+  auto anyOf = [](int n) {
+    bool any = false;
+    for (int i = 0; i < n; ++i) any = TxtKeyWaiting() || any;
+    return any;
+  };
+  EXPECT_FALSE(anyOf(10000)) << "the first poll misses it; no time passes";
   // Each half millisecond lets one poll through: the third one sees the key.
   Delay(1);
-  EXPECT_FALSE(TxtKeyWaiting());
+  EXPECT_FALSE(anyOf(100));
   Delay(1);
-  EXPECT_TRUE(TxtKeyWaiting());
+  EXPECT_TRUE(anyOf(100));
 }
 
 }  // namespace
