@@ -18,6 +18,19 @@ void ForgetPosition(TxtPosition& pos, const TxtLine* line) {
   if (pos.line == line) pos = TxtPosition{};
 }
 
+// Whether a buffer for n characters may be made: message 41 or 35 when not.
+bool BufferAllowed(int n, bool newLine) {
+  if (n > TxtMaxColumn) {
+    TxtError(41);
+    return false;
+  }
+  if (!TxtHeapAvailable(TxtBufferSize(n), newLine)) {
+    TxtError(35);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void TxtPrimitivesInit() { textIdCounter = 0; }
@@ -35,15 +48,8 @@ bool TxtHeapAvailable(int size, bool newLine) {
 }
 
 TxtLine* TxtNewLine(int n) {
-  if (n > TxtMaxColumn) {
-    TxtError(41);
-    return nullptr;
-  }
+  if (!BufferAllowed(n, true)) return nullptr;
   int size = TxtBufferSize(n);
-  if (!TxtHeapAvailable(size, true)) {
-    TxtError(35);
-    return nullptr;
-  }
   auto* line = new TxtLine;
   line->Text = new uint8_t[size];
   std::memset(line->Text, TxtBlankChar(), size_t(size));
@@ -53,15 +59,8 @@ TxtLine* TxtNewLine(int n) {
 
 bool TxtEnsureCapacity(TxtLine* line, int col, bool copy) {
   if (col < line->Capacity) return true;
-  if (col > TxtMaxColumn) {
-    TxtError(41);
-    return false;
-  }
+  if (!BufferAllowed(col, false)) return false;
   int size = TxtBufferSize(col);
-  if (!TxtHeapAvailable(size, false)) {
-    TxtError(35);
-    return false;
-  }
   auto* text = new uint8_t[size];
   std::memset(text, TxtBlankChar(), size_t(size));
   if (copy) std::memcpy(text + 1, line->Text + 1, size_t(std::min(line->Capacity, size - 1)));

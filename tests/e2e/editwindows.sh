@@ -61,12 +61,7 @@ wait_for "F8=Ander venster"
 tm send-keys F7
 wait_row 14 ""
 tm send-keys F7
-for _ in $(seq 50); do
-  [ -s "$work/rc" ] && break
-  sleep 0.1
-done
-[ -s "$work/rc" ] || fail "did not end after F7"
-[ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
+wait_exit "$work/rc"
 
 # The text as written: code page 437, CR LF, the first line gone.
 out="$work/OUT.TXT"

@@ -39,12 +39,7 @@ tm send-keys C-c;     wait_for "teken 03  code 00  scan 2E  ^C"
 tm send-keys C-s;     wait_for "teken 13  code 00  scan 1F  ^S"
 tm send-keys C-z;     wait_for "teken 1A  code 00  scan 2C  ^Z"
 tm send-keys Escape
-for _ in $(seq 50); do
-  [ -s "$work/rc" ] && break
-  sleep 0.1
-done
-[ -s "$work/rc" ] || fail "did not end on Esc"
-[ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
+wait_exit "$work/rc"
 # The last picture stays on the terminal after the end, as on the PC.
 tm capture-pane -p | grep -qF "teken 1B  code 00  scan 01" || fail "the screen did not stay after the end"
 

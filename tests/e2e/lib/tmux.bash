@@ -4,6 +4,8 @@
 #   tm ARGS...        tmux on that server
 #   fail TEXT         says why, shows the files in $work and the screen, exits 1
 #   wait_for TEXT     waits up to 5 s for a fixed text on the screen, else fails
+#   wait_exit FILE    waits up to 5 s for the exit code the program's shell
+#                     line writes to FILE, and fails unless it is 0
 
 tmux_start() {
   sock="fc$1-$$"
@@ -35,4 +37,13 @@ wait_for() {
     sleep 0.1
   done
   fail "not shown: $1"
+}
+
+wait_exit() {
+  for _ in $(seq 50); do
+    [ -s "$1" ] && break
+    sleep 0.1
+  done
+  [ -s "$1" ] || fail "the program did not end"
+  [ "$(cat "$1")" = 0 ] || fail "exit code $(cat "$1")"
 }
