@@ -15,6 +15,7 @@
 #include "platform/video.h"
 #include "support/ioerrors.h"
 #include "support/keys.h"
+#include "support/lineedit.h"
 #include "support/messages.h"
 #include "support/screen.h"
 #include "support/shell.h"
@@ -33,6 +34,7 @@ inline void StartMessageTest() {
   ShellUnitInit();
   UseNoOfficeShell();
   KeyUnitInit();
+  LineEditUnitInit();
   InitMessages();
   MessagesToStderr = false;
 }

@@ -61,7 +61,7 @@ wait_for "F8=Ander venster"
 tm send-keys F7
 wait_row 14 ""
 tm send-keys F7
-wait_exit "$work/rc"
+wait_exit "after F7"
 
 # The text as written: code page 437, CR LF, the first line gone.
 out="$work/OUT.TXT"

@@ -7,9 +7,7 @@ prog="$build/tests/screendemo"
 source "$2/tests/e2e/lib/tmux.bash"
 tmux_start demo
 
-[ -x "$prog" ] || fail "no program $prog"
-tm new-session -d -x 80 -y 25 "$(printf '%q; echo $? > %q; sleep 60' "$prog" "$work/rc")" ||
-  fail "tmux did not start"
+tmux_run "$prog"
 wait_for "Esc stopt"
 
 # The frame: double-line corners and title, in yellow on blue.
@@ -39,7 +37,7 @@ tm send-keys C-c;     wait_for "teken 03  code 00  scan 2E  ^C"
 tm send-keys C-s;     wait_for "teken 13  code 00  scan 1F  ^S"
 tm send-keys C-z;     wait_for "teken 1A  code 00  scan 2C  ^Z"
 tm send-keys Escape
-wait_exit "$work/rc"
+wait_exit "on Esc"
 # The last picture stays on the terminal after the end, as on the PC.
 tm capture-pane -p | grep -qF "teken 1B  code 00  scan 01" || fail "the screen did not stay after the end"
 

@@ -83,6 +83,7 @@ void MainBlock() {
   TxtFreeWindowText(TxtCurrentWindow);
   TxtReleaseWindow(TxtCurrentWindow);
   TxtRestoreCursor();
+  test::FinishTestProgram();
   if (!written) Halt(1);
 }
 

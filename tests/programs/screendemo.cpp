@@ -11,6 +11,7 @@
 #include "platform/terminal.h"
 #include "platform/video.h"
 #include "support/screen.h"
+#include "tests/programs/startup.h"
 
 namespace {
 
@@ -76,10 +77,7 @@ void MainBlock() {
     ShowKey(ch, code, LastBiosScan());
     if (ch == 27) break;
   }
-  VideoFlush();
-  bool onTerminal = TerminalActive();
-  TerminalFinish();
-  if (!onTerminal) std::fputs(ScreenDumpText().c_str(), stdout);
+  test::FinishTestProgram();
 }
 
 }  // namespace

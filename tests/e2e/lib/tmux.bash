@@ -4,8 +4,8 @@
 #   tm ARGS...        tmux on that server
 #   fail TEXT         says why, shows the files in $work and the screen, exits 1
 #   wait_for TEXT     waits up to 5 s for a fixed text on the screen, else fails
-#   wait_exit FILE    waits up to 5 s for the exit code the program's shell
-#                     line writes to FILE, and fails unless it is 0
+#   tmux_run PROG     runs PROG in an 80 x 25 session; its exit code goes to $work/rc
+#   wait_exit WHY     waits up to 5 s for PROG to end (WHY says on what), fails unless with 0
 
 tmux_start() {
   sock="fc$1-$$"
@@ -39,11 +39,17 @@ wait_for() {
   fail "not shown: $1"
 }
 
+tmux_run() {
+  [ -x "$1" ] || fail "no program $1"
+  tm new-session -d -x 80 -y 25 "$(printf '%q; echo $? > %q; sleep 60' "$1" "$work/rc")" ||
+    fail "tmux did not start"
+}
+
 wait_exit() {
   for _ in $(seq 50); do
-    [ -s "$1" ] && break
+    [ -s "$work/rc" ] && break
     sleep 0.1
   done
-  [ -s "$1" ] || fail "the program did not end"
-  [ "$(cat "$1")" = 0 ] || fail "exit code $(cat "$1")"
+  [ -s "$work/rc" ] || fail "did not end $1"
+  [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
 }
