@@ -7,7 +7,8 @@
 namespace fc {
 
 // Start of the editor's units, each after the units it uses: the text ids,
-// the key table, the video state, the display, then the reset.
+// the key table, the video state, the display, then the reset. Programs
+// start through EditorStartup (editor/startup.h), which runs it.
 void TxtEngineInit();
 void TxtResetState();
 

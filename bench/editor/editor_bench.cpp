@@ -21,6 +21,8 @@
 #include "editor/txtsearch.h"
 #include "editor/txtupdate.h"
 #include "editor/txtwindow.h"
+#include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "support/keys.h"
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
   UseTestScreen(25, false);
   ResetScreenUnit();
   KeyUnitInit();
+  UseRealClock();
   int keys[2];
   if (pipe(keys) != 0) return 1;
   UseKeyTerminal(keys[0]);
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
   std::vector<double> drawn, updated;
   for (int i = 0; i < 50; ++i) {
     if (write(keys[1], "x", 1) != 1) return 1;
-    usleep(1000);  // the platform may be asked again
+    usleep(uint32_t(KeyPollMs + 1) * 1000);  // the keyboard may look at the pipe again
     t = Clock::now();
     while (!TxtKeyPoll()) {
     }

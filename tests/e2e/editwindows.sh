@@ -6,14 +6,12 @@
 # stops the program instead of leaving it waiting.
 # Usage: editwindows.sh BUILD_DIR SOURCE_DIR
 set -u
-build="$1"
+build="$(cd "$1" && pwd)"
 prog="$build/tests/editwindows"
 source "$2/tests/e2e/lib/tmux.bash"
 tmux_start editor
 
-[ -x "$prog" ] || fail "no program $prog"
-tm new-session -d -x 80 -y 25 "$(printf '%q %q; echo $? > %q; sleep 60' "$prog" "$work/out.txt" "$work/rc")" ||
-  fail "tmux did not start"
+tmux_run "$prog" "$work/out.txt"
 wait_for "F7=Einde"
 
 screen() { tm capture-pane -p; }

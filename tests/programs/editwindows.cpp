@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/startup.h"
 #include "editor/txtdraw.h"
 #include "editor/txtkeys.h"
 #include "editor/txtline.h"
@@ -66,8 +67,7 @@ bool WriteText(const std::string& name) {
 }
 
 void MainBlock() {
-  test::StartUnits();
-  TxtEngineInit();
+  EditorStartup();
   std::string name = ParamStr(1, nullptr);
   if (name.empty()) {
     ConWriteLn("Gebruik: editwindows <bestand>");
