@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/doserror.h"
 #include "platform/hosttext.h"
+#include "platform/notices.h"
 
 namespace fc {
 
@@ -145,6 +146,10 @@ void Ready() {
   if (!Drives.ready) InitDrives();
 }
 
+void DrivesNotice(const std::string& entry, const std::string& instead) {
+  SettingNotice("FC_DRIVES", entry, "zoals F=/srv/fc,remote", instead);
+}
+
 }  // namespace
 
 void InitDrives(const std::string& spec, const std::string& hostCwd) {
@@ -152,7 +157,9 @@ void InitDrives(const std::string& spec, const std::string& hostCwd) {
   Drives.ready = true;
   Drives.drives[2].mapped = true;
   ForEachEntry(spec, [](const std::string& entry) {
-    if (entry.size() < 3 || entry[1] != '=' || DriveIndexOf(entry[0]) < 0) return;
+    if (entry.empty()) return;
+    if (entry.size() < 3 || entry[1] != '=' || DriveIndexOf(entry[0]) < 0)
+      return DrivesNotice(entry, "dit deel niet");
     std::string path = entry.substr(2);
     bool remote = false;
     size_t comma = path.find(',');
@@ -160,7 +167,8 @@ void InitDrives(const std::string& spec, const std::string& hostCwd) {
       remote = path.substr(comma + 1) == "remote";
       path.resize(comma);
     }
-    if (path.empty() || path[0] != '/') return;
+    if (path.empty() || path[0] != '/')
+      return DrivesNotice(entry, std::string("geen schijf ") + UpAscii(entry[0]) + ":");
     DriveEntry& d = Drives.drives[DriveIndexOf(entry[0])];
     d.mapped = true;
     d.remote = remote;

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/drives.h"
 #include "platform/process.h"
 #include "storage/index.h"
+#include "storage/startup.h"
 #include "support/files.h"
 #include "support/keys.h"
 #include "support/messages.h"
-#include "support/screen.h"
+#include "support/startup.h"
 #include "support/strings.h"
 
 namespace fc {
@@ -77,11 +77,8 @@ bool DumpIndexKeys() {
 }
 
 void KeydumpMain() {
-  InitDrives();
-  InitMessages();
-  InitScreen();
-  KeyUnitInit();
-  IdxUnitInit();
+  ShowUsageOnHelp(ShowKeydumpUsage);
+  StorageStartup();
   if (!DumpIndexKeys()) Halt(1);
 }
 
