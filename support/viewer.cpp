@@ -8,6 +8,8 @@
 #include "platform/keydecode.h"
 #include "platform/memory.h"
 #include "support/keys.h"
+#include "support/lineedit.h"
+#include "support/saved.h"
 #include "support/strings.h"
 
 namespace fc {
@@ -766,9 +768,13 @@ void ViewerToggleHex(ViewerState& v) {
   v.top = ViewerLineStartAt(v, std::max(pos, v.docStart));
 }
 
-// ---- Search ----
+// ---- Search and keys ----
 
 namespace {
+
+constexpr uint8_t ScanF2 = 0x3C, ScanF7 = 0x41, ScanShiftF2 = 0x55, ScanAltH = 0x23;
+constexpr uint8_t ScanGreyMinus = 0x4A, ScanGreyPlus = 0x4E;
+constexpr uint8_t CtrlL = 12, CtrlW = 23;
 
 // Shows the match at pos (one after its first byte): its line on the middle
 // row of the window, in sight, highlighted.
@@ -810,6 +816,27 @@ void FindFrom(ViewerState& v, int64_t start) {
   v.titleMessage = true;
 }
 
+// "Zoek:" on the title row, the search text edited beside it (F2 accepts it
+// too); an accepted text is searched from the top of the screen.
+void SearchPrompt(ViewerState& v) {
+  TitleText(v, "Zoek:");
+  int row = TitleRow(v);
+  if (row < 1 || row > ScreenRows) row = v.winY1;
+  bool addF2 = !ExitScans[ScanF2];
+  if (addF2) AddExitScans(KeysOf({ScanF2}));
+  std::string text;
+  {
+    SavedValue<uint8_t> editColor(ColorRoles[RoleEditing], ColorRoles[RoleInverse]);
+    EditString(text, v.searchText, v.winX1 + 6, row, 34);
+  }
+  bool accepted = IsExitKey();
+  if (addF2) RemoveExitScans(KeysOf({ScanF2}));
+  if (!accepted) return ViewerShowTitle(v);
+  v.searchText = CutTo(text, ViewerSearchMax);
+  UpperStr(v.searchText);
+  FindFrom(v, v.top);
+}
+
 // From the line after the last match when it is on the screen, else from
 // the top.
 void SearchAgain(ViewerState& v) {
@@ -821,9 +848,6 @@ void SearchAgain(ViewerState& v) {
 
 // ---- Keys ----
 
-constexpr uint8_t ScanF2 = 0x3C, ScanF7 = 0x41, ScanShiftF2 = 0x55, ScanAltH = 0x23;
-constexpr uint8_t ScanGreyMinus = 0x4A, ScanGreyPlus = 0x4E;
-constexpr uint8_t CtrlL = 12, CtrlW = 23;
 
 int Rows(const ViewerState& v) { return v.winY2 - v.winY1 + 1; }
 
@@ -872,6 +896,7 @@ bool HandleScan(ViewerState& v, uint8_t scan) {
     case ScanHome: ShiftLeftColumn(v, 0); break;
     case ScanRight: ShiftLeftColumn(v, 5); break;
     case ScanLeft: ShiftLeftColumn(v, -5); break;
+    case ScanF2: SearchPrompt(v); break;
     case ScanShiftF2: SearchAgain(v); break;
     case ScanAltH: ViewerToggleHex(v); ViewerDrawPage(v); break;
     default: return false;

@@ -107,8 +107,6 @@ std::vector<Row> DecodeAll(ViewerState& v) {
   return rows;
 }
 
-std::string RowText(int row) { return VideoRowText(row); }
-
 struct ViewerTest : ::testing::Test {
   test::TempDir tmp;
   std::vector<uint8_t> buffer;
@@ -222,11 +220,13 @@ TEST_F(ViewerTest, PrevLineGivesTheLineBeforeInEveryModeAndBufferSize) {
             int64_t prev = ViewerPrevLine(v, starts[i]);
             EXPECT_LT(prev, starts[i]);
             EXPECT_GE(prev, v.docStart);
-            if (exact && (mode != vmHex || starts[i] < v.fileSize))
+            if (exact && (mode != vmHex || starts[i] < v.fileSize)) {
               EXPECT_EQ(prev, starts[i - 1]) << "line " << i;
+            }
             // The backward reading alone finds it where no line is cut.
-            if (f.expected.count(mode) && limit == 255)
+            if (f.expected.count(mode) && limit == 255) {
               EXPECT_EQ(ViewerBackLineStart(v, starts[i]), starts[i - 1]) << "line " << i;
+            }
           }
           EXPECT_EQ(ViewerPrevLine(v, v.docStart), v.docStart);
           if (first.empty()) first = starts;
@@ -641,6 +641,38 @@ TEST_F(ViewerTest, SearchInHexShowsTheMatchAtColumnSixtyOne) {
   EXPECT_EQ(Screens[1][9].substr(60, 8), "regel 60");
   EXPECT_EQ(AttrAt(1, 61, 10), ColorRoles[RoleHighlight]);
   EXPECT_EQ(Screens[1][9].substr(0, 8), HexLong(uint32_t(Lines(1, 59).size())));
+}
+
+std::vector<Key> Typed(const std::string& text, Key last) {
+  std::vector<Key> keys;
+  for (char c : text) keys.push_back(CharKey(uint8_t(c)));
+  keys.push_back(last);
+  return keys;
+}
+
+TEST_F(ViewerTest, F2AsksForTheTextOnTheTitleRow) {
+  std::string name = Write("REGELS.TXT", Lines(1, 100));
+  // The proposal accepted with F2; a typed text accepted with Enter; Esc
+  // keeps the screen. (F12, which takes the pictures, reaches the prompt
+  // too: it only beeps there.)
+  std::vector<Key> typed = Typed("regel 77", KeyEnter);
+  typed.insert(typed.begin(), KeyF(2));
+  RunKeys({{KeyF(2)}, {KeyF(2)}, typed, {KeyF(2)}, {KeyEsc}});
+  std::string search = "regel 6";
+  ViewFile(name, 0, buffer, 0, search);
+  ASSERT_EQ(Screens.size(), 6u);
+  EXPECT_EQ(Screens[1][0].substr(0, 6), "Zoek: ");
+  EXPECT_EQ(TrimRight(Screens[1][0].substr(6, 34)), "REGEL 6");
+  EXPECT_EQ(AttrAt(1, 7, 1), ColorRoles[RoleInverse]);
+  EXPECT_EQ(TrimRight(Screens[2][6]), "regel 6") << "found from the top";
+  EXPECT_EQ(AttrAt(2, 1, 7), ColorRoles[RoleHighlight]);
+  EXPECT_EQ(TrimRight(Screens[3][9]), "regel 77");
+  EXPECT_EQ(TrimRight(Screens[3][1]), "regel 69");
+  EXPECT_EQ(TrimRight(Screens[4][0].substr(0, 40)), "Zoek: REGEL 77");
+  EXPECT_EQ(Screens[5][0], Screens[0][0]) << "Esc brings the title back";
+  for (int r = 2; r <= 25; ++r) EXPECT_EQ(Screens[5][size_t(r - 1)], Screens[3][size_t(r - 1)]);
+  EXPECT_EQ(search, "REGEL 77");
+  EXPECT_FALSE(ExitScans[0x3C]) << "F2 is no exit key after the prompt";
 }
 
 TEST_F(ViewerTest, ViewFileKeepsAGivenBufferAndRefusesMissingFiles) {
