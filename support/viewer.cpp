@@ -8,6 +8,7 @@
 #include "platform/keydecode.h"
 #include "platform/memory.h"
 #include "support/keys.h"
+#include "support/lebytes.h"
 #include "support/lineedit.h"
 #include "support/saved.h"
 #include "support/strings.h"
@@ -78,8 +79,10 @@ uint8_t PeekNext(ViewerState& v) {
   return Available(v, p) ? *p : 0;
 }
 
+// A length word at pos, read backwards.
 uint16_t Word(ViewerState& v, int64_t pos) {
-  return uint16_t(PeekBack(v, pos) | PeekBack(v, pos + 1) << 8);
+  uint8_t bytes[2] = {PeekBack(v, pos), PeekBack(v, pos + 1)};
+  return GetLe16(bytes);
 }
 
 void Skip(ViewerState& v, int64_t n) { v.readPos = std::min(v.readPos + n, v.fileSize); }
@@ -175,14 +178,14 @@ uint8_t WpChar(uint8_t number, uint8_t set) {
   return UnknownChar;
 }
 
-// Codes of a fixed size that begin and end with the same byte: the bytes
-// after the first are read here.
+// A 5.x character: its number and set, then up to the code's closing C0h.
 void Wp5Char(LineOut& o) {
   if (!Have(o.v, 2)) return;
   uint8_t number = Next(o), set = Next(o);
   if (SkipTo(o.v, 0xC0)) Put(o, WpChar(number, set));
 }
 
+// A 6.x character: its number, its set and the closing F0h.
 void FixedChar(LineOut& o) {
   if (!Have(o.v, 3)) return;
   uint8_t number = Next(o), set = Next(o);
@@ -190,6 +193,7 @@ void FixedChar(LineOut& o) {
   Put(o, WpChar(number, set));
 }
 
+// An attribute code: the attribute and the closing byte.
 void FixedAttr(LineOut& o, bool on) {
   if (!Have(o.v, 2)) return;
   uint8_t a = Next(o);
@@ -198,11 +202,20 @@ void FixedAttr(LineOut& o, bool on) {
   else AttrOff(o);
 }
 
+// A variable code's subfunction and length word, read forwards.
+uint8_t VarHead(LineOut& o, uint16_t& len) {
+  uint8_t bytes[3];
+  for (uint8_t& b : bytes) b = Next(o);
+  len = GetLe16(bytes + 1);
+  return bytes[0];
+}
+
 // WordPerfect 5.x variable codes: code, subfunction, length, length bytes.
 uint8_t SkipWp5Var(LineOut& o) {
   if (!Have(o.v, 3)) return 0xFF;
-  uint8_t sub = Next(o), lo = Next(o), hi = Next(o);
-  Skip(o.v, lo | hi << 8);
+  uint16_t len;
+  uint8_t sub = VarHead(o, len);
+  Skip(o.v, len);
   return sub;
 }
 
@@ -211,8 +224,9 @@ uint8_t SkipWp5Var(LineOut& o) {
 uint8_t SkipWp6Var(LineOut& o) {
   int64_t start = o.v.readPos - 1;
   if (!Have(o.v, 3)) return 0xFF;
-  uint8_t sub = Next(o), lo = Next(o), hi = Next(o);
-  o.v.readPos = std::min(start + std::max(lo | hi << 8, 4), o.v.fileSize);
+  uint16_t len;
+  uint8_t sub = VarHead(o, len);
+  o.v.readPos = std::min(start + std::max<int64_t>(len, 4), o.v.fileSize);
   return sub;
 }
 
@@ -384,7 +398,7 @@ LineEndKind BackWp5(ViewerState& v, int64_t& e, uint8_t b, int64_t floor) {
     case 0xAA: case 0xAB: case 0xAD: case 0xAE: --e; return leSoft;
     case 0xC0:
       // Fixed size first: the character number may itself be C0h.
-      if (PeekBack(v, e - 3) == b && e - 3 >= v.docStart) e -= 4;
+      if (e - 3 >= v.docStart && PeekBack(v, e - 3) == b) e -= 4;
       else BackPaired(v, e, b, floor);
       return leNone;
     case 0xC1: BackFixed(v, e, b, 9); return leNone;
@@ -584,9 +598,7 @@ int64_t ViewerFindForward(ViewerState& v, int64_t pos, const std::string& textIn
 
 bool ViewerIsWpcFile(const uint8_t* head, size_t count, int64_t fileSize) {
   if (count < 12 || fileSize < 12 || std::memcmp(head, "\xFFWPC", 4) != 0) return false;
-  int32_t pointer = int32_t(uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 |
-                            uint32_t(head[7]) << 24);
-  return pointer <= fileSize;
+  return GetLe32s(head + 4) <= fileSize;
 }
 
 uint8_t ViewerWpcMode(const uint8_t* head) {
@@ -597,9 +609,7 @@ uint8_t ViewerWpcMode(const uint8_t* head) {
 
 int64_t ViewerWpcDocStart(const uint8_t* head) {
   if (ViewerWpcMode(head) == vmPlain) return 0;
-  int32_t pointer = int32_t(uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 |
-                            uint32_t(head[7]) << 24);
-  return std::max(pointer, 0);
+  return std::max(GetLe32s(head + 4), 0);
 }
 
 namespace {
@@ -848,7 +858,6 @@ void SearchAgain(ViewerState& v) {
 
 // ---- Keys ----
 
-
 int Rows(const ViewerState& v) { return v.winY2 - v.winY1 + 1; }
 
 void LineUp(ViewerState& v) {
@@ -884,8 +893,8 @@ void ShiftLeftColumn(ViewerState& v, int by) {
   ViewerDrawPage(v);
 }
 
-// One key of the loop; false for a key the viewer does not use.
-bool HandleScan(ViewerState& v, uint8_t scan) {
+// An extended key of the loop; the viewer does not use the others.
+void HandleScan(ViewerState& v, uint8_t scan) {
   switch (scan) {
     case ScanUp: LineUp(v); break;
     case ScanDown: LineDown(v); break;
@@ -899,9 +908,7 @@ bool HandleScan(ViewerState& v, uint8_t scan) {
     case ScanF2: SearchPrompt(v); break;
     case ScanShiftF2: SearchAgain(v); break;
     case ScanAltH: ViewerToggleHex(v); ViewerDrawPage(v); break;
-    default: return false;
   }
-  return true;
 }
 
 void HandleChar(ViewerState& v, uint8_t ch) {
