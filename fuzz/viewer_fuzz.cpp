@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
@@ -98,14 +99,15 @@ void CheckSearch(ViewerState& v, const uint8_t* file, size_t size) {
   Check(found >= v.docStart + 1 && found <= int64_t(at) + 1);
 }
 
+// The search text is typed on the prompt as letters made from the file's
+// first bytes, and searched again.
 void RunKeys(ViewerState& v, const std::string& search) {
   UseKeyScript();
   for (Key k : {KeyPgDn, KeyPgDn, KeyDown, KeyCtrlPgDn, KeyUp, KeyUp, KeyPgUp, KeyRight, KeyRight,
-                KeyCtrl('w'), KeyDown, KeyUp, KeyAlt('h'), KeyPgDn, KeyUp, KeyAlt('h'),
-                KeyShiftF(2), KeyCtrl('l'), KeyCtrlPgUp, KeyHome, KeyEsc})
+                KeyCtrl('w'), KeyDown, KeyUp, KeyAlt('h'), KeyPgDn, KeyUp, KeyAlt('h'), KeyF(2)})
     AddKey(k);
-  v.searchText = search;
-  UpperStr(v.searchText);
+  for (char c : search) AddKey(CharKey(uint8_t('a' + uint8_t(c) % 26)));
+  for (Key k : {KeyEnter, KeyShiftF(2), KeyCtrl('l'), KeyCtrlPgUp, KeyHome, KeyEsc}) AddKey(k);
   ViewerRun(v, voTitleAbove);
   Check(v.top >= v.docStart && v.top <= v.fileSize);
 }
