@@ -158,6 +158,14 @@ TEST_F(ViewerTest, DocumentsOpenInTheModeOfTheirHeader) {
     EXPECT_EQ(v.mode, c.mode);
     EXPECT_EQ(v.docStart, c.docStart);
     EXPECT_EQ(v.top, c.docStart);
+    // Hex from the top, and back: documents to their own mode, text to plain.
+    ViewerToggleHex(v);
+    EXPECT_EQ(v.mode, vmHex);
+    EXPECT_EQ(v.top, c.docStart);
+    ViewerToggleHex(v);
+    EXPECT_EQ(v.mode, c.mode == vmDosText ? vmPlain : c.mode);
+    EXPECT_EQ(v.docStart, c.docStart);
+    EXPECT_EQ(v.top, c.docStart);
   }
 }
 
