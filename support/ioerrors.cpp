@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/process.h"
 #include "support/messages.h"
+#include "support/saved.h"
 #include "support/screen.h"
 #include "support/strings.h"
 
@@ -41,6 +42,8 @@ constexpr ErrorText Texts[] = {
     {104, "Bestand niet open voor lezen."},
     {105, "Bestand niet open voor schrijven."},
     {106, "Ongeldig numeriek formaat."},
+    {111, "Pad langer dan 80 tekens: geef de map een schijfletter in FC_DRIVES."},
+    {123, "Geen geldige DOS-naam (8.3, zonder spaties)."},
     {128, Locked},
     {130, NoRights},
     {132, NoRights},
@@ -117,13 +120,13 @@ bool CheckIO(int code, const std::string& context) {
 void ShowIOError() {
   MessageText = CutTo(MessageText + IOErrorText(IOCode), TextMax);
   ConWriteChar(7);
-  uint8_t saved = ColorRoles[RoleMessage];
-  ColorRoles[RoleMessage] = ColorRoles[RoleErrorMessages];
-  if (RetryPending)
-    RetryPending = AskRetryAbort();
-  else
-    WaitMessage();
-  ColorRoles[RoleMessage] = saved;
+  {
+    SavedValue<uint8_t> colour(ColorRoles[RoleMessage], ColorRoles[RoleErrorMessages]);
+    if (RetryPending)
+      RetryPending = AskRetryAbort();
+    else
+      WaitMessage();
+  }
   IOCode = 0;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/officeshell.h"
 #include "platform/process.h"
+#include "platform/display.h"
 #include "platform/video.h"
 #include "support/ioerrors.h"
 #include "support/keys.h"

@@ -2,7 +2,7 @@
 # The screen demo in a real terminal (tmux): the frame's glyphs and colour,
 # and keys as the program reads them. Usage: screendemo.sh BUILD_DIR SOURCE_DIR
 set -u
-build="$1"
+build="$(cd "$1" && pwd)"
 prog="$build/tests/screendemo"
 source "$2/tests/e2e/lib/tmux.bash"
 tmux_start demo
@@ -40,6 +40,16 @@ tm send-keys Escape
 wait_exit "on Esc"
 # The last picture stays on the terminal after the end, as on the PC.
 tm capture-pane -p | grep -qF "teken 1B  code 00  scan 01" || fail "the screen did not stay after the end"
+
+# Run from a shell: the program leaves its cursor inside the frame, the
+# prompt comes on a fresh line below the picture.
+shell_session 80 25
+type_line "$prog"
+wait_for "Esc stopt"
+tm send-keys Escape
+wait_prompt
+[ "$(tm capture-pane -p | grep -v '^ *$' | tail -2 | head -1)" = " Druk op toetsen; Esc stopt." ] ||
+  fail "the prompt is not on the row below the picture"
 
 # Without a terminal: keys from standard input, the last screen on stdout.
 out="$(printf 'ab\033' | "$prog" 2>&1)" || fail "run without a terminal failed"

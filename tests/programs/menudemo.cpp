@@ -14,6 +14,7 @@
 #include "support/menus.h"
 #include "support/picklist.h"
 #include "support/screen.h"
+#include "support/startup.h"
 #include "support/strings.h"
 #include "tests/programs/startup.h"
 
@@ -100,7 +101,7 @@ bool Stop() {
 }
 
 void MainBlock() {
-  test::StartUnits();
+  SupportStartup();
   ColorStandard();
   ScrollUp(1, 1, 80, ScreenRows, 0);
   int bar = 1;

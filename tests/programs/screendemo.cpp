@@ -11,6 +11,7 @@
 #include "platform/terminal.h"
 #include "platform/video.h"
 #include "support/screen.h"
+#include "support/startup.h"
 #include "tests/programs/startup.h"
 
 namespace {
@@ -63,8 +64,7 @@ void ShowKey(uint8_t ch, uint8_t code, uint8_t scan) {
 }
 
 void MainBlock() {
-  InitScreen();
-  KeyboardInit();
+  SupportStartup();
   ColorStandard();
   ScrollUp(1, 1, 80, ScreenRows, 0);
   Bar(1, "Scherm en toetsen");
