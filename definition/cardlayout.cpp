@@ -13,8 +13,6 @@ namespace {
 
 constexpr uint8_t Blank = 0x20;
 
-uint8_t Byte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
-
 bool IsInputLetter(char c) { return c != '\0' && std::strchr(InputLetters, c) != nullptr; }
 
 bool IsBoxDrawing(uint8_t c) { return c >= 179 && c <= 218; }
@@ -25,10 +23,10 @@ void SetWindow(CardLayout& L, int left, int top, int right, int bottom) {
   ClampPos(left, top);
   right = std::clamp(right, left, 255);
   bottom = std::clamp(bottom, top, 255);
-  L.left = Byte(left);
-  L.top = Byte(top);
-  L.right = Byte(right);
-  L.bottom = Byte(bottom);
+  L.left = ClampByte(left);
+  L.top = ClampByte(top);
+  L.right = ClampByte(right);
+  L.bottom = ClampByte(bottom);
   L.imageSize = uint32_t(bottom - top + 1) * uint32_t(right - left + 1) * 2;
   L.image.assign(L.imageSize, Blank);
   L.lineCount = 0;
@@ -51,8 +49,8 @@ void PlaceAutomatically(const CardLayout& L, CardField& f, int n) {
     row -= L.bottom - L.top;
     column += (L.right - L.left) / 2;
   }
-  f.column = Byte(column);
-  f.row = Byte(row);
+  f.column = ClampByte(column);
+  f.row = ClampByte(row);
 }
 
 // Where a label search for field n starts: right after the previous field
@@ -71,9 +69,9 @@ bool LabelOnRow(const CardLayout& L, CardField& f, int row, int start, int end) 
   std::string text = CardScreenGetRow(L.image, row - L.top + 1, ImageWidth(L));
   char hotkey = FindLabelLeftOf(text, start, length);
   if (length == 0) return false;
-  f.labelColumn = Byte(ScreenColumn(L, start));
-  f.labelRow = Byte(row);
-  f.labelLength = Byte(length);
+  f.labelColumn = ClampByte(ScreenColumn(L, start));
+  f.labelRow = ClampByte(row);
+  f.labelLength = ClampByte(length);
   f.hotkey = hotkey;
   return true;
 }
@@ -134,9 +132,9 @@ void CardLayoutAddField(CardLayout& L, int fieldNo, int column, int row, LinkNum
   if (!added) return;
   CardField& f = *added;
   int n = L.count;
-  f.editNo = Byte(n);
-  f.column = Byte(column);
-  f.row = Byte(row);
+  f.editNo = ClampByte(n);
+  f.column = ClampByte(column);
+  f.row = ClampByte(row);
   f.decimals = d.decimals;
   f.inputLetter = d.type;
   if (d.type == 'M') {
@@ -189,7 +187,7 @@ void LegalNumberDecimals(uint8_t length, uint8_t& decimals) {
   int d = decimals;
   if (length < d + 2) d = length - 2;
   if (length < 3) d = 0;
-  decimals = Byte(d);
+  decimals = ClampByte(d);
 }
 
 void LegalDateField(uint8_t& length, uint8_t& dbfLength, uint8_t& decimals) {
@@ -197,16 +195,16 @@ void LegalDateField(uint8_t& length, uint8_t& dbfLength, uint8_t& decimals) {
   int form = std::min(DateWeekdayLength(decimals), 10);
   if (form == 1 || form == 2) form = 3;
   // Room for ten beside the weekday part means a four-digit year.
-  length = Byte(length - form >= 10 ? form + 10 : form + 8);
+  length = ClampByte(length - form >= 10 ? form + 10 : form + 8);
   dbfLength = 8;
-  decimals = Byte(form + (yearFirst ? DateYearFirst : 0));
+  decimals = ClampByte(form + (yearFirst ? DateYearFirst : 0));
 }
 
 bool LegalCardField(CardField& f, bool growTable) {
   CardField before;
   CardFieldScalars(before) = CardFieldScalars(f);
-  f.dbfLength = Byte(std::clamp<int>(f.dbfLength, 1, 80));
-  f.screenLength = Byte(std::clamp<int>(f.screenLength, 1, 80));
+  f.dbfLength = ClampByte(std::clamp<int>(f.dbfLength, 1, 80));
+  f.screenLength = ClampByte(std::clamp<int>(f.screenLength, 1, 80));
   char letter = UpCase(f.inputLetter);
   if (!IsInputLetter(letter)) f.inputLetter = letter = RestrictNone;
   if (f.inputLetter != LetterDate && f.screenLength > f.dbfLength) {
@@ -242,7 +240,7 @@ bool LegalCardField(CardField& f, bool growTable) {
       break;
     case LetterMemo:
       dbf = 10;
-      f.decimals = Byte(std::clamp<int>(f.decimals, 1, 50));  // visible lines
+      f.decimals = ClampByte(std::clamp<int>(f.decimals, 1, 50));  // visible lines
       break;
     case LetterTime:
       screen = screen <= 4 ? 2 : screen <= 7 ? 5 : 8;
@@ -252,7 +250,7 @@ bool LegalCardField(CardField& f, bool growTable) {
   }
   if (f.fieldNo == 0) f.readOnly = 255;
   if (f.editNo == 0) f.editNo = f.fieldNo;
-  if (f.column + screen > 81) screen = Byte(81 - f.column);
+  if (f.column + screen > 81) screen = ClampByte(81 - f.column);
   if (f.labelLength == 0 || f.labelColumn < 1 || f.labelColumn > 80 || f.labelRow == 0) {
     f.labelColumn = f.column;
     f.labelRow = f.row;
@@ -358,9 +356,9 @@ bool CardLayoutScrollTo(CardLayout& L, int n) {
   // A window taller than the image shows it from its first line.
   first = std::clamp(first, 0, 255);
   int bottom = L.top + L.lineCount - first - 1;
-  L.bottom = Byte(std::max(bottom, int(L.top)));
+  L.bottom = ClampByte(std::max(bottom, int(L.top)));
   bool changed = first != L.firstShownLine;
-  L.firstShownLine = Byte(first);
+  L.firstShownLine = ClampByte(first);
   return changed;
 }
 

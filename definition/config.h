@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "definition/layoutdata.h"
 #include "storage/cardfiles.h"

@@ -145,6 +145,9 @@ auto PrintFieldScalars(F& f) {
 
 // ---- Shared by the layout routines ----
 
+// The records keep bytes: a value past them is held at their ends.
+inline uint8_t ClampByte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+
 // The descriptor of a field of the table that link selects; an empty one
 // when there is no such table or field.
 inline FieldDesc LinkFieldDesc(const CardFileArray* links, int link, int fieldNo) {
@@ -189,7 +192,7 @@ auto* AppendField(Layout& L, int fieldNo, LinkNumber link, FieldDesc& d) {
   L.count = static_cast<uint8_t>(n);
   f = &L.fields[size_t(n - 1)];
   *f = {};
-  f->fieldNo = static_cast<uint8_t>(std::clamp(fieldNo, 0, 255));
+  f->fieldNo = ClampByte(fieldNo);
   f->offset = d.offset;
   f->dbfLength = d.length;
   f->link = link;

@@ -9,8 +9,6 @@ namespace fc {
 
 namespace {
 
-uint8_t Byte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
-
 bool IsOneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
 
 // The key procedure's list line; no layout, no line.
@@ -68,14 +66,14 @@ void ListLayoutFree(ListLayout& L) { L = ListLayout{}; }
 
 bool LegalListField(ListField& f) {
   ListField before = f;
-  f.width = Byte(std::clamp<int>(f.width, 1, 78));
+  f.width = ClampByte(std::clamp<int>(f.width, 1, 78));
   if (!IsOneOf(f.type, "CDLMN")) f.type = 'C';
   switch (f.type) {
     case 'L': f.width = std::min<uint8_t>(f.width, 3); break;
     case 'D': {
       bool yearFirst = f.decimals >= 32;
       f.width = std::min<uint8_t>(f.width, 20);
-      f.decimals = Byte((f.width > 10 ? f.width - 8 : 0) + (yearFirst ? 32 : 0));
+      f.decimals = ClampByte((f.width > 10 ? f.width - 8 : 0) + (yearFirst ? 32 : 0));
       break;
     }
     case 'N':
