@@ -123,6 +123,8 @@ void FreeConfigData() {
     if (e.detailList) ListLayoutFree(*e.detailList);
     e.detailList = nullptr;
   }
+  // Closing the linked tables first has cleared the entries' pointers.
+  for (ListLayout& L : DetailLists) ListLayoutFree(L);
   for (PString& s : AllowedUserConfigs) DisposeStr(s);
   AllowedUserConfigCount = 0;
   PrintLayoutFree(ClipRecordLayout);

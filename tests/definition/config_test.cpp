@@ -369,13 +369,14 @@ TEST_F(DefinitionTest, FreeConfigDataFreesEveryLayout) {
   LinkCount = 2;
   ListLayoutInit(DetailLists[2], 3, &CardFiles);
   CardFiles[2].detailList = &DetailLists[2];
+  ListLayoutInit(DetailLists[1], 2, &CardFiles);  // its entry already cleared
   NewStr(AllowedUserConfigs[1], "D:\\ANNA.CFG");
   AllowedUserConfigCount = 1;
   FreeConfigData();
   EXPECT_TRUE(MainCardLayout.image.empty());
   EXPECT_EQ(MainCardLayout.capacity + MainListLayout.capacity + ClipRecordLayout.capacity +
                 ClipListLayout.capacity + Printers[16].layouts[PrintGroupFooter].capacity +
-                DetailLists[2].capacity,
+                DetailLists[1].capacity + DetailLists[2].capacity,
             0);
   EXPECT_EQ(CardFiles[2].detailList, nullptr);
   EXPECT_FALSE(AllowedUserConfigs[1]);
