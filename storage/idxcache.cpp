@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "storage/indexfile.h"
 #include "support/ioerrors.h"
+#include "support/lebytes.h"
+#include "support/saved.h"
 
 namespace fc {
 
@@ -209,20 +212,6 @@ void Claim(int s, OpenEntry& e, int32_t rec) {
   Touch(s);
 }
 
-int32_t GetLong(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
-}
-
-void PutLong(uint8_t* p, int32_t v) {
-  uint32_t u = static_cast<uint32_t>(v);
-  p[0] = static_cast<uint8_t>(u);
-  p[1] = static_cast<uint8_t>(u >> 8);
-  p[2] = static_cast<uint8_t>(u >> 16);
-  p[3] = static_cast<uint8_t>(u >> 24);
-}
-
 bool ChildOk(int32_t child, int32_t self, int32_t recordCount) {
   return child == 0 || (child >= 1 && child < recordCount && child != self);
 }
@@ -243,10 +232,10 @@ int32_t ReadGroup(IdxFile& f, int32_t rec, int32_t& count) {
   int32_t want = std::min<int32_t>(AheadRecords, f.recordCount - first);
   if (want <= 1) return 0;
   cache.group.resize(static_cast<size_t>(want) * f.file.recSize);
-  bool show = ShowErrors;
-  ShowErrors = false;
-  count = ReadBlock(f.file, first, static_cast<uint16_t>(want), cache.group.data());
-  ShowErrors = show;
+  {
+    SavedValue<bool> show(ShowErrors, false);
+    count = ReadBlock(f.file, first, static_cast<uint16_t>(want), cache.group.data());
+  }
   if (rec >= first + count) count = 0;
   return count > 0 ? first : 0;
 }
@@ -398,7 +387,7 @@ int IdxNewSlot(IdxFile& f, int32_t& rec) {
       IdxOk = false;
       return -1;
     }
-    int32_t next = GetLong(cache.scratch);
+    int32_t next = GetLe32s(cache.scratch);
     if (next != -1 && (next < 1 || next >= f.recordCount || next == r)) {
       IdxUnitError(IdxErrFormat);
       return -1;
@@ -422,7 +411,7 @@ void IdxFreePage(IdxFile& f, int32_t rec) {
   }
   int size = IdxItemSize(f.keyLength);
   std::memset(cache.scratch, 0, static_cast<size_t>(size));
-  PutLong(cache.scratch, f.header.firstFree);
+  PutLe32(cache.scratch, static_cast<uint32_t>(f.header.firstFree));
   if (WriteBlock(f.file, rec, 1, cache.scratch) != 1) {
     IdxOk = false;
     return;
@@ -458,12 +447,12 @@ void IdxCacheDrop(uint32_t id) {
 void IdxPackPage(const IdxPage& page, int keyLength, uint8_t* rec) {
   const size_t itemSize = static_cast<size_t>(keyLength) + 9;
   rec[0] = page.count;
-  PutLong(rec + 1, page.left);
+  PutLe32(rec + 1, static_cast<uint32_t>(page.left));
   uint8_t* p = rec + 5;
   for (int i = 1; i <= IdxMaxItems; ++i, p += itemSize) {
     const IdxItem& it = page.items[i];
-    PutLong(p, it.ref);
-    PutLong(p + 4, it.child);
+    PutLe32(p, static_cast<uint32_t>(it.ref));
+    PutLe32(p + 4, static_cast<uint32_t>(it.child));
     p[8] = it.len;
     std::memcpy(p + 9, it.key, static_cast<size_t>(keyLength));
   }
@@ -473,12 +462,12 @@ bool IdxUnpackPage(const uint8_t* rec, int keyLength, int32_t self, int32_t reco
                    IdxPage& page) {
   const size_t itemSize = static_cast<size_t>(keyLength) + 9;
   page.count = rec[0];
-  page.left = GetLong(rec + 1);
+  page.left = GetLe32s(rec + 1);
   const uint8_t* p = rec + 5;
   for (int i = 1; i <= IdxMaxItems; ++i, p += itemSize) {
     IdxItem& it = page.items[i];
-    it.ref = GetLong(p);
-    it.child = GetLong(p + 4);
+    it.ref = GetLe32s(p);
+    it.child = GetLe32s(p + 4);
     it.len = p[8];
     std::memcpy(it.key, p + 9, static_cast<size_t>(keyLength));
     std::memset(it.key + keyLength, 0, static_cast<size_t>(IdxMaxKeyLen - keyLength));

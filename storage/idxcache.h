@@ -2,7 +2,8 @@
 // The page cache of the index unit: one set of slots shared by every open
 // index file, used least recently used first. Slots belong to an open file's
 // identity (IdxFile::id), never to the address of its record. Dirty pages are
-// packed to their file's key length when they are written back.
+// packed to their file's key length when they are written back. Reports its
+// errors through the unit's file side, storage/indexfile, which uses it.
 #include <cstdint>
 
 #include "storage/index.h"
@@ -57,9 +58,6 @@ void IdxPackPage(const IdxPage& page, int keyLength, uint8_t* rec);
 // key length, children 0 or other records inside the file.
 bool IdxUnpackPage(const uint8_t* rec, int keyLength, int32_t self, int32_t recordCount,
                    IdxPage& page);
-
-// Shows a unit error (1002, 1004) and sets IdxOk false; kept in IdxErrorCode.
-void IdxUnitError(int code);
 
 // Slots in use, for tests.
 int IdxCacheUsed();

@@ -6,7 +6,9 @@
 // The operations take and give their key and reference through the globals
 // below, as the card program's own code does.
 //
-// Uses its page cache, storage/idxcache, which in turn uses the IdxFile record.
+// The routines are kept in storage/indexfile.cpp (files, header, refresh),
+// storage/indextree.cpp (search, walk, insert, delete) and
+// storage/indexbuild.cpp; they read pages through storage/idxcache.
 #include <cstdint>
 #include <string>
 

@@ -1,20 +1,13 @@
-#include "storage/index.h"
-
+// The index unit's tree: key comparison, search, the walk in key order, and
+// the insert and delete of B-tree entries with their splits and rebalancing.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dosfiles.h"
-#include "platform/memory.h"
-#include "platform/process.h"
 #include "storage/idxcache.h"
-#include "support/ioerrors.h"
-#include "support/keys.h"
-#include "support/messages.h"
-#include "support/screen.h"
+#include "storage/indexfile.h"
 #include "support/strings.h"
 
 namespace fc {
@@ -119,29 +112,11 @@ Hit SearchPage(const IdxPage& pg, const SearchKey& key, int32_t ref, bool duplic
                       : SearchPageAs<false>(pg, key, ref, duplicates);
 }
 
-void PutLong(uint8_t* p, int32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-}
-
-int32_t GetLong(const uint8_t* p) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return static_cast<int32_t>(u);
-}
-
-bool Usable(const IdxFile& f) {
-  if (f.id != 0) return true;
-  IdxOk = false;
-  return false;
-}
-
-void EmptyPath(IdxFile& f) { f.depth = 0; }
-
 void EndOfWalk(IdxFile& f) {
   IdxOk = false;
   IdxKey.clear();
   IdxDataRef = 0;
-  EmptyPath(f);
+  IdxEmptyPath(f);
 }
 
 // Appends a step; a path deeper than the tree can be is a damaged file.
@@ -154,83 +129,20 @@ bool PushStep(IdxFile& f, int32_t page, int32_t index) {
   return true;
 }
 
-// --- header -----------------------------------------------------------------
-
-void PackHeader(const IdxHeader& h, uint8_t* rec) {
-  PutLong(rec, h.firstFree);
-  PutLong(rec + 4, h.freeCount);
-  PutLong(rec + 8, h.root);
-  rec[12] = static_cast<uint8_t>(h.itemSize);
-  rec[13] = static_cast<uint8_t>(h.itemSize >> 8);
-  PutLong(rec + 14, h.counter);
-}
-
-IdxHeader UnpackHeader(const uint8_t* rec) {
-  IdxHeader h;
-  h.firstFree = GetLong(rec);
-  h.freeCount = GetLong(rec + 4);
-  h.root = GetLong(rec + 8);
-  h.itemSize = static_cast<uint16_t>(rec[12] | (rec[13] << 8));
-  h.counter = GetLong(rec + 14);
-  return h;
-}
-
-bool HeaderFits(const IdxHeader& h, int32_t recordCount) {
-  auto inFile = [&](int32_t r) { return r >= 1 && r < recordCount; };
-  return (h.root == 0 || inFile(h.root)) && (h.firstFree == -1 || inFile(h.firstFree));
-}
-
-void StepCounter(int32_t& c) {
-  int64_t v = c;
-  c = static_cast<int32_t>((v + 1) % 1000 + (v / 1000) * 1000);
-}
-
-bool WriteHeader(IdxFile& f) {
-  if (f.readOnly) return true;
-  StepCounter(f.header.counter);
-  uint8_t rec[IdxMaxKeyLen * 10 + 95] = {};
-  PackHeader(f.header, rec);
-  if (WriteBlock(f.file, 0, 1, rec) != 1) {
-    IdxOk = false;
-    return false;
-  }
-  return true;
-}
-
-// Records in the open file (a partial record at the end does not count).
-int32_t RecordsOnDisk(const IdxFile& f) {
-  uint32_t size = 0;
-  if (DosFileSize(f.file.handle, size) != 0) return 0;
-  return static_cast<int32_t>(std::min<uint32_t>(size / f.file.recSize, INT32_MAX));
-}
-
-// Reads record 0 and the record count; false (IdxOk false) when unreadable or
-// damaged.
-bool ReadHeader(IdxFile& f, IdxHeader& h, int32_t& recordCount) {
-  uint8_t rec[IdxMaxKeyLen * 10 + 95] = {};
-  if (ReadBlock(f.file, 0, 1, rec) != 1) {
-    IdxOk = false;
-    return false;
-  }
-  h = UnpackHeader(rec);
-  recordCount = RecordsOnDisk(f);
-  if (h.itemSize != IdxItemSize(f.keyLength) || !HeaderFits(h, recordCount)) {
-    IdxUnitError(IdxErrFormat);
-    return false;
-  }
-  return true;
-}
+// The path of a file record lies within its 10 steps, whatever the caller did
+// with the record between calls.
+void AssertPath(const IdxFile& f) { assert(f.depth >= 0 && f.depth <= IdxMaxDepth); }
 
 // --- locate and walk ---------------------------------------------------------
 
 // Sets the path on the key (found) or on the greatest entry below it.
 bool Locate(IdxFile& f, const SearchKey& key) {
-  EmptyPath(f);
+  IdxEmptyPath(f);
   int32_t rec = f.root;
   while (rec != 0) {
     int s = IdxGetSlot(f, rec);
     if (s < 0 || !PushStep(f, rec, 0)) {
-      EmptyPath(f);
+      IdxEmptyPath(f);
       return false;
     }
     const IdxPage& pg = IdxSlotPage(s);
@@ -244,11 +156,12 @@ bool Locate(IdxFile& f, const SearchKey& key) {
     rec = ChildOf(pg, h.r);
   }
   while (f.depth > 1 && f.path[f.depth].index == 0) --f.depth;
-  if (f.depth >= 1 && f.path[f.depth].index == 0) EmptyPath(f);
+  if (f.depth >= 1 && f.path[f.depth].index == 0) IdxEmptyPath(f);
   return false;
 }
 
 void NextEntry(IdxFile& f) {
+  AssertPath(f);
   int32_t c = f.root;
   if (f.depth > 0) {
     int s = IdxGetSlot(f, f.path[f.depth].page);
@@ -278,6 +191,7 @@ void NextEntry(IdxFile& f) {
 }
 
 void PrevEntry(IdxFile& f) {
+  AssertPath(f);
   int32_t c = f.root;
   if (f.depth > 0) {
     IdxPathStep& st = f.path[f.depth];
@@ -310,7 +224,7 @@ void PrevEntry(IdxFile& f) {
   EndOfWalk(f);
 }
 
-// --- changes ------------------------------------------------------------------
+// --- changes -------------------------------------------------------------------
 
 // A page as it was before the change touched it, or a page the change took.
 struct Saved {
@@ -408,6 +322,7 @@ int Enter(Change& c, int32_t rec) {
   return s;
 }
 
+// Leaves the page of a step down when the step ends.
 struct Step {
   Change& c;
   IdxPinGuard pin;
@@ -416,6 +331,8 @@ struct Step {
     if (pin.slot >= 0) --c.depth;
   }
 };
+
+// --- insert --------------------------------------------------------------------
 
 // Splits the full page at slot s, putting `item` behind position r; the middle
 // item comes back in `up`.
@@ -426,6 +343,7 @@ bool SplitPage(Change& c, int s, int r, const IdxItem& item, IdxItem& up) {
   Keep(c, s);
   IdxPage& a = IdxSlotPage(s);
   IdxPage& b = IdxSlotPage(ns);
+  assert(a.count == IdxMaxItems && r >= 0 && r <= IdxMaxItems);
   if (r <= 5) {
     if (r == 5) {
       up = item;
@@ -441,9 +359,10 @@ bool SplitPage(Change& c, int s, int r, const IdxItem& item, IdxItem& up) {
     for (int i = 7; i <= r; ++i) b.items[++n] = a.items[i];
     b.items[++n] = item;
     for (int i = r + 1; i <= 10; ++i) b.items[++n] = a.items[i];
+    assert(n == IdxMinItems);
   }
-  a.count = 5;
-  b.count = 5;
+  a.count = IdxMinItems;
+  b.count = IdxMinItems;
   b.left = up.child;
   up.child = rec;
   IdxMarkDirty(s);
@@ -494,7 +413,77 @@ bool NewRoot(Change& c, const IdxItem& up) {
   return true;
 }
 
-// Child page a (slot as) under item r of parent (slot cs) fell below 5 items:
+// --- rebalancing after a delete ----------------------------------------------
+// Page a, the child of the parent's item r (the left child for r = 0), fell
+// to 4 items. Its sibling b, a page of 5 to 10 items, lends it items through
+// the parent or takes it in whole.
+
+// b is the child of item r + 1 and holds 6 or more: a gets the parent's item
+// r + 1 and b's first n - 1 items; b's item n goes up in its place.
+void BorrowFromRight(IdxPage& p, int r, IdxPage& a, IdxPage& b, int32_t brec) {
+  int na = a.count, mb = b.count, s = r + 1;
+  assert(na == IdxMinItems - 1 && mb > IdxMinItems && mb <= IdxMaxItems && s <= p.count);
+  int n = (mb - 4) / 2;
+  a.items[na + 1] = p.items[s];
+  a.items[na + 1].child = b.left;
+  for (int i = 1; i <= n - 1; ++i) a.items[na + 1 + i] = b.items[i];
+  p.items[s] = b.items[n];
+  p.items[s].child = brec;
+  b.left = b.items[n].child;
+  for (int i = 1; i <= mb - n; ++i) b.items[i] = b.items[i + n];
+  b.count = static_cast<uint8_t>(mb - n);
+  a.count = static_cast<uint8_t>(na + n);
+  assert(a.count >= IdxMinItems && b.count >= IdxMinItems);
+}
+
+// b is the child of item r + 1 and holds 5: the parent's item r + 1 and all
+// of b join a, which then holds 10; the parent loses that item.
+void MergeWithRight(IdxPage& p, int r, IdxPage& a, const IdxPage& b) {
+  int na = a.count, mb = b.count, mc = p.count, s = r + 1;
+  assert(na == IdxMinItems - 1 && mb == IdxMinItems && s <= mc);
+  a.items[na + 1] = p.items[s];
+  a.items[na + 1].child = b.left;
+  for (int i = 1; i <= mb; ++i) a.items[na + 1 + i] = b.items[i];
+  for (int i = s; i <= mc - 1; ++i) p.items[i] = p.items[i + 1];
+  a.count = static_cast<uint8_t>(na + 1 + mb);
+  p.count = static_cast<uint8_t>(mc - 1);
+  assert(a.count == IdxMaxItems);
+}
+
+// a is the child of the parent's last item r and b, left of it, holds 6 or
+// more: a gets the parent's item r and b's last n - 1 items; b's item
+// k - n + 1 goes up in its place.
+void BorrowFromLeft(IdxPage& p, int r, IdxPage& a, int32_t arec, IdxPage& b) {
+  int na = a.count, mb = b.count;
+  assert(na == IdxMinItems - 1 && mb > IdxMinItems && mb <= IdxMaxItems && r == p.count);
+  int n = (mb + 1 - 5) / 2;
+  for (int i = na; i >= 1; --i) a.items[i + n] = a.items[i];
+  a.items[n] = p.items[r];
+  a.items[n].child = a.left;
+  for (int i = 1; i <= n - 1; ++i) a.items[i] = b.items[mb - n + 1 + i];
+  a.left = b.items[mb - n + 1].child;
+  p.items[r] = b.items[mb - n + 1];
+  p.items[r].child = arec;
+  b.count = static_cast<uint8_t>(mb - n);
+  a.count = static_cast<uint8_t>(na + n);
+  assert(a.count >= IdxMinItems && b.count >= IdxMinItems);
+}
+
+// a is the child of the parent's last item r and b, left of it, holds 5: the
+// parent's item r and all of a join b, which then holds 10; the parent loses
+// its last item.
+void MergeWithLeft(IdxPage& p, int r, const IdxPage& a, IdxPage& b) {
+  int na = a.count, mb = b.count, mc = p.count;
+  assert(na == IdxMinItems - 1 && mb == IdxMinItems && r == mc);
+  b.items[mb + 1] = p.items[r];
+  b.items[mb + 1].child = a.left;
+  for (int i = 1; i <= na; ++i) b.items[mb + 1 + i] = a.items[i];
+  b.count = static_cast<uint8_t>(mb + 1 + na);
+  p.count = static_cast<uint8_t>(mc - 1);
+  assert(b.count == IdxMaxItems);
+}
+
+// Child page arec under item r of the parent in slot cs fell below 5 items:
 // borrow from a sibling or merge with it. `small` tells whether the parent
 // fell below 5 in turn.
 bool Underflow(Change& c, int cs, int32_t arec, int r, bool& small) {
@@ -503,6 +492,7 @@ bool Underflow(Change& c, int cs, int32_t arec, int r, bool& small) {
   IdxPinGuard apin(as);
   IdxPage& p = IdxSlotPage(cs);
   int mc = p.count;
+  assert(mc >= 1 && r >= 0 && r <= mc);
   int32_t brec = r < mc ? p.items[r + 1].child : (r <= 1 ? p.left : p.items[r - 1].child);
   if (brec == 0 || brec == arec) {
     IdxUnitError(IdxErrFormat);
@@ -517,70 +507,39 @@ bool Underflow(Change& c, int cs, int32_t arec, int r, bool& small) {
   int bs = IdxGetSlot(c.f, brec);
   if (bs < 0) return false;
   IdxPinGuard bpin(bs);
+  if (IdxSlotPage(bs).count < IdxMinItems) {  // a sibling is never the root
+    IdxUnitError(IdxErrFormat);
+    return false;
+  }
   Keep(c, cs);
   Keep(c, as);
   Keep(c, bs);
   IdxPage& a = IdxSlotPage(as);
   IdxPage& b = IdxSlotPage(bs);
-  int na = a.count;
-  int mb = b.count;
-  if (r < mc) {
-    int s = r + 1;
-    int n = (mb - 4) / 2;
-    a.items[na + 1] = p.items[s];
-    a.items[na + 1].child = b.left;
-    if (n > 0) {
-      for (int i = 1; i <= n - 1; ++i) a.items[na + 1 + i] = b.items[i];
-      p.items[s] = b.items[n];
-      p.items[s].child = brec;
-      b.left = b.items[n].child;
-      for (int i = 1; i <= mb - n; ++i) b.items[i] = b.items[i + n];
-      b.count = static_cast<uint8_t>(mb - n);
-      a.count = static_cast<uint8_t>(na + n);
-      small = false;
-    } else {
-      for (int i = 1; i <= mb; ++i) a.items[na + 1 + i] = b.items[i];
-      for (int i = s; i <= mc - 1; ++i) p.items[i] = p.items[i + 1];
-      a.count = static_cast<uint8_t>(na + 1 + mb);
-      p.count = static_cast<uint8_t>(mc - 1);
-      small = p.count < IdxMinItems;
-    }
-    IdxMarkDirty(cs);
-    IdxMarkDirty(as);
-    if (n > 0) {
-      IdxMarkDirty(bs);
-    } else {
-      c.freed.push_back(brec);
-    }
+  bool borrow = b.count > IdxMinItems;
+  if (r < mc && borrow) {
+    BorrowFromRight(p, r, a, b, brec);
+  } else if (r < mc) {
+    MergeWithRight(p, r, a, b);
+  } else if (borrow) {
+    BorrowFromLeft(p, r, a, arec, b);
   } else {
-    int n = (mb + 1 - 5) / 2;
-    if (n > 0) {
-      for (int i = na; i >= 1; --i) a.items[i + n] = a.items[i];
-      a.items[n] = p.items[r];
-      a.items[n].child = a.left;
-      for (int i = 1; i <= n - 1; ++i) a.items[i] = b.items[mb - n + 1 + i];
-      a.left = b.items[mb - n + 1].child;
-      p.items[r] = b.items[mb - n + 1];
-      p.items[r].child = arec;
-      b.count = static_cast<uint8_t>(mb - n);
-      a.count = static_cast<uint8_t>(na + n);
-      small = false;
-      IdxMarkDirty(bs);
-      IdxMarkDirty(as);
-      IdxMarkDirty(cs);
-    } else {
-      b.items[mb + 1] = p.items[r];
-      b.items[mb + 1].child = a.left;
-      for (int i = 1; i <= na; ++i) b.items[mb + 1 + i] = a.items[i];
-      b.count = static_cast<uint8_t>(mb + 1 + na);
-      p.count = static_cast<uint8_t>(mc - 1);
-      small = p.count < IdxMinItems;
-      IdxMarkDirty(bs);
-      IdxMarkDirty(cs);
-      c.freed.push_back(arec);
-    }
+    MergeWithLeft(p, r, a, b);
   }
+  small = !borrow && p.count < IdxMinItems;
+  IdxMarkDirty(cs);
+  if (borrow || r < mc) IdxMarkDirty(as);
+  if (borrow || r == mc) IdxMarkDirty(bs);
+  if (!borrow) c.freed.push_back(r < mc ? brec : arec);
   return IdxOk;
+}
+
+// A page below the root that holds fewer than 5 items cannot be rebalanced:
+// the file is damaged.
+bool FillSound(Change& c, const IdxPage& pg) {
+  if (pg.count >= (c.depth > 1 ? IdxMinItems : 1)) return true;
+  IdxUnitError(IdxErrFormat);
+  return false;
 }
 
 // Replaces item k of page `ks` by its predecessor, the last item of the
@@ -590,11 +549,8 @@ bool TakePredecessor(Change& c, int32_t rec, int ks, int k, bool& small) {
   Step step(c, s);
   if (s < 0) return false;
   IdxPage& pg = IdxSlotPage(s);
+  if (!FillSound(c, pg)) return false;
   int m = pg.count;
-  if (m == 0) {
-    IdxUnitError(IdxErrFormat);
-    return false;
-  }
   int32_t q = pg.items[m].child;
   if (q != 0) {
     if (!TakePredecessor(c, q, ks, k, small)) return false;
@@ -622,6 +578,7 @@ bool DeleteFrom(Change& c, int32_t rec, bool& small) {
   Step step(c, s);
   if (s < 0) return false;
   IdxPage& pg = IdxSlotPage(s);
+  if (!FillSound(c, pg)) return false;
   Hit h = SearchPage(pg, c.key, c.ref, c.f.duplicates);
   int32_t q = ChildOf(pg, h.r);
   if (h.found) {
@@ -641,47 +598,15 @@ bool DeleteFrom(Change& c, int32_t rec, bool& small) {
   return small ? Underflow(c, s, q, h.r, small) : true;
 }
 
-// Refuses a change to a read-only file; in multi-user mode locks the header
-// and refreshes.
-bool BeginChange(IdxFile& f, const char* readOnlyText) {
-  if (!Usable(f)) return false;
-  if (f.readOnly) {
-    MessageWait(readOnlyText);
-    IdxOk = false;
-    return false;
-  }
-  CutInPlace(IdxKey, f.keyLength);
-  IdxOk = true;
-  if (!IdxShared) return true;
-  if (!LockRegion(f.file, 0, IdxHeaderSize)) {
-    IdxOk = false;
-    EmptyPath(f);
-    return false;
-  }
-  IdxRefresh(f, false);
-  if (!IdxOk) {
-    UnlockRegion(f.file, 0, IdxHeaderSize);
-    EmptyPath(f);
-    return false;
-  }
-  return true;
-}
-
 void EndChange(IdxFile& f, Change& c, int counterStep) {
   bool ok = IdxOk;
   FinishChange(c, ok);
   if (ok) f.header.counter += counterStep;
-  if (IdxShared) {
-    if (ok) IdxCommit(f);
-    UnlockRegion(f.file, 0, IdxHeaderSize);
-    IdxOk = ok && IdxOk;
-  }
-  EmptyPath(f);
+  IdxEndShared(f, ok);
+  IdxEmptyPath(f);
 }
 
 }  // namespace
-
-void EmptyKeyProc() {}
 
 int IdxCompare(const char* a, int alen, int32_t ra, const char* b, int blen, int32_t rb,
                bool duplicates) {
@@ -704,152 +629,20 @@ int IdxCompare(const char* a, int alen, int32_t ra, const char* b, int blen, int
   return d < 0 ? -1 : (d > 0 ? 1 : 0);
 }
 
-void IdxUnitError(int code) {
-  IdxErrorCode = code;
-  IdxOk = false;
-  IOCode = 0;
-  if (code == IdxErrKeyLength) {
-    ReportError("Lengte van indexveld heeft ongeldige waarde ! ");
-  } else {
-    ReportError("Indexbestand heeft onjuiste veld- of paginalengte ! ");
-  }
-}
-
-void IdxResetState() {
-  IdxKey.clear();
-  IdxDataRef = 0;
-  IdxOk = false;
-  IdxShared = false;
-  IdxUpperKeys = true;
-  IdxInclude = false;
-  IdxChangedByOther = false;
-  IdxErrorCode = 0;
-  IdxKeyProcedure = EmptyKeyProc;
-}
-
-void IdxUnitInit() {
-  int64_t need = IdxCacheBytes(IdxCacheSlots);
-  if (MaxAvail() < need) {
-    IOCode = 0;
-    ReportError("Tekort aan dynamisch geheugen voor index: " + LongStr(need - MaxAvail()) +
-                " bytes.");
-    Halt(1);
-  }
-  IdxCacheSetup(IdxCacheSlots);
-  IdxResetState();
-}
-
-void IdxSetKeyProc(IdxKeyProc proc) { IdxKeyProcedure = proc ? proc : EmptyKeyProc; }
-
-bool IdxCreate(IdxFile& f, const std::string& name, int keyLength, bool duplicates) {
-  if (keyLength < 1 || keyLength > IdxMaxKeyLen) {
-    IdxUnitError(IdxErrKeyLength);
-    return false;
-  }
-  f = IdxFile{};
-  uint16_t size = static_cast<uint16_t>(IdxItemSize(keyLength));
-  if (!CreateFile(f.file, name, size)) {
-    IdxOk = false;
-    return false;
-  }
-  f.keyLength = static_cast<uint8_t>(keyLength);
-  f.duplicates = duplicates;
-  f.header.itemSize = size;
-  f.recordCount = 1;
-  f.id = IdxCacheRegister(f.file, keyLength);
-  IdxOk = true;
-  WriteHeader(f);
-  return IdxOk;
-}
-
-namespace {
-
-bool OpenIndex(IdxFile& f, const std::string& name, int keyLength, bool duplicates,
-               bool readOnly) {
-  if (keyLength < 1 || keyLength > IdxMaxKeyLen) {
-    IdxUnitError(IdxErrKeyLength);
-    return false;
-  }
-  f = IdxFile{};
-  uint16_t size = static_cast<uint16_t>(IdxItemSize(keyLength));
-  bool opened = readOnly ? OpenReadOnly(f.file, name, size) : OpenShared(f.file, name, size);
-  if (!opened) {
-    IdxOk = false;
-    return false;
-  }
-  f.keyLength = static_cast<uint8_t>(keyLength);
-  f.duplicates = duplicates;
-  f.readOnly = readOnly;
-  IdxOk = true;
-  if (!ReadHeader(f, f.header, f.recordCount)) {
-    CloseFile(f.file);
-    IdxOk = false;
-    return false;
-  }
-  f.root = f.header.root;
-  f.id = IdxCacheRegister(f.file, keyLength);
-  return true;
-}
-
-}  // namespace
-
-bool IdxOpen(IdxFile& f, const std::string& name, int keyLength, bool duplicates) {
-  return OpenIndex(f, name, keyLength, duplicates, false);
-}
-
-bool IdxOpenReadOnly(IdxFile& f, const std::string& name, int keyLength, bool duplicates) {
-  return OpenIndex(f, name, keyLength, duplicates, true);
-}
-
-void IdxClose(IdxFile& f) {
-  if (!Usable(f)) return;
-  IdxOk = true;
-  IdxCacheFlush(f);
-  if (!IdxShared) WriteHeader(f);
-  IdxCacheUnregister(f.id);
-  f.id = 0;
-  CloseFile(f.file);
-}
-
-void IdxCommit(IdxFile& f) {
-  if (!Usable(f)) return;
-  if (!IdxCacheFlush(f)) IdxOk = false;
-  WriteHeader(f);
-  FlushFile(f.file);
-}
-
-bool IdxReadKeyLength(const std::string& name, int& keyLength) {
-  keyLength = 0;
-  bool show = ShowErrors;
-  ShowErrors = false;
-  FileRecord rf;
-  bool opened = OpenReadOnly(rf, name, IdxHeaderSize);
-  if (opened) {
-    uint8_t rec[IdxHeaderSize] = {};
-    if (ReadBlock(rf, 0, 1, rec) == 1) {
-      int size = rec[12] | (rec[13] << 8);
-      keyLength = (size - 5) / 10 - 9;
-    }
-    CloseFile(rf);
-  }
-  ShowErrors = show;
-  return opened;
-}
-
 void IdxClearKey(IdxFile& f) {
-  EmptyPath(f);
+  IdxEmptyPath(f);
   IdxKey.clear();
   IdxDataRef = 0;
 }
 
 void IdxFindKey(IdxFile& f) {
-  if (!Usable(f)) return;
+  if (!IdxUsable(f)) return;
   CutInPlace(IdxKey, f.keyLength);
   SearchKey key = MakeKey(IdxKey, f.keyLength);
   int32_t wanted = IdxDataRef;
   IdxOk = true;
   bool found = Locate(f, key);
-  if (!IdxOk) return EmptyPath(f);
+  if (!IdxOk) return IdxEmptyPath(f);
   if (!found) {
     if (!f.duplicates) {
       IdxOk = false;
@@ -876,7 +669,7 @@ void IdxFindKey(IdxFile& f) {
 }
 
 void IdxSearchKey(IdxFile& f) {
-  if (!Usable(f)) return;
+  if (!IdxUsable(f)) return;
   CutInPlace(IdxKey, f.keyLength);
   SearchKey key = MakeKey(IdxKey, f.keyLength);
   IdxOk = true;
@@ -892,15 +685,15 @@ void IdxSearchKey(IdxFile& f) {
 }
 
 void IdxNextKey(IdxFile& f) {
-  if (Usable(f)) NextEntry(f);
+  if (IdxUsable(f)) NextEntry(f);
 }
 
 void IdxPrevKey(IdxFile& f) {
-  if (Usable(f)) PrevEntry(f);
+  if (IdxUsable(f)) PrevEntry(f);
 }
 
 void AddKey(IdxFile& f) {
-  if (!BeginChange(f, "ADDKEY not allowed in readonly mode.")) return;
+  if (!IdxBeginChange(f, "ADDKEY not allowed in readonly mode.")) return;
   Change c{f, MakeKey(IdxKey, f.keyLength), IdxDataRef};
   IdxItem up;
   int res = InsertInto(c, f.root, up);
@@ -910,7 +703,7 @@ void AddKey(IdxFile& f) {
 }
 
 void DeleteKey(IdxFile& f) {
-  if (!BeginChange(f, "Deletekey not allowed in readonly mode.")) return;
+  if (!IdxBeginChange(f, "Deletekey not allowed in readonly mode.")) return;
   Change c{f, MakeKey(IdxKey, f.keyLength), IdxDataRef};
   bool small = false;
   if (DeleteFrom(c, f.root, small) && IdxOk) {
@@ -923,84 +716,6 @@ void DeleteKey(IdxFile& f) {
     IdxOk = false;
   }
   EndChange(f, c, -1000);
-}
-
-void IdxRefresh(IdxFile& f, bool findAgain) {
-  if (!IdxShared || !Usable(f)) return;
-  int32_t count = f.recordCount;
-  int32_t counter = f.header.counter;
-  IdxHeader h;
-  int32_t newCount = 0;
-  bool ok = IdxOk;
-  IdxOk = true;
-  if (!ReadHeader(f, h, newCount)) return;
-  IdxOk = ok;
-  f.header = h;
-  f.recordCount = newCount;
-  if (newCount == count && h.counter == counter) return;
-  Beep(190, 8);
-  IdxChangedByOther = true;
-  IdxCacheDrop(f.id);
-  f.root = h.root;
-  EmptyPath(f);
-  if (findAgain) IdxFindKey(f);
-}
-
-namespace {
-
-// The counter after the progress text.
-struct Progress {
-  int x = 0, y = 0;
-};
-
-Progress ShowBuildProgress(const std::string& name) {
-  ShowProgress("Opbouw index " + name + ": ", 10);
-  return Progress{WhereX(), WhereY()};
-}
-
-void ShowBuildCounter(const Progress& p, int32_t n) {
-  GotoXY(p.x, p.y);
-  ConWrite(LongStr(n));
-}
-
-}  // namespace
-
-bool IdxBuild(IdxFile& f, const std::string& name, int keyLength, bool duplicates) {
-  if (!IdxCreate(f, name, keyLength, duplicates)) return false;
-  Progress at = ShowBuildProgress(name);
-  bool shared = IdxShared;
-  IdxShared = false;
-  IdxKey.clear();
-  IdxDataRef = 0;
-  IdxInclude = false;
-  bool aborted = false;
-  do {
-    ++IdxDataRef;
-    ShowBuildCounter(at, IdxDataRef);
-    IdxKeyProcedure();
-    if (IdxUpperKeys) UpperStr(IdxKey);
-    if (IdxInclude && !IdxKey.empty()) AddKey(f);
-    if (UserBreak()) {
-      if (AskYesNo("Opbouw " + name + " afbreken (bestand wordt verwijderd)")) {
-        IdxClose(f);
-        EraseFile(name);
-        aborted = true;
-        break;
-      }
-      at = ShowBuildProgress(name);
-    } else {
-      IdxOk = true;
-    }
-  } while (!IdxKey.empty());
-  CloseMessage();
-  bool ok = false;
-  if (!aborted) {
-    IdxClose(f);
-    ok = IdxOpen(f, name, keyLength, duplicates);
-  }
-  IdxShared = shared;
-  IdxOk = ok;
-  return ok;
 }
 
 }  // namespace fc
