@@ -15,6 +15,7 @@
 
 #include "platform/doserror.h"
 #include "platform/drives.h"
+#include "platform/hostfiles.h"
 #include "platform/hosttext.h"
 
 namespace fc {
@@ -69,7 +70,7 @@ int SetLock(int fd, short type, off_t start, off_t len) {
   fl.l_whence = SEEK_SET;
   fl.l_start = start;
   fl.l_len = len;
-  return fcntl(fd, F_OFD_SETLK, &fl);
+  return Host().fcntl(fd, F_OFD_SETLK, &fl);
 }
 
 // Whether another open file description holds a lock of the range that
@@ -80,15 +81,15 @@ bool Conflicts(int fd, short type, off_t start, off_t len) {
   fl.l_whence = SEEK_SET;
   fl.l_start = start;
   fl.l_len = len;
-  if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
+  if (Host().fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
   return fl.l_type != F_UNLCK;
 }
 
 bool HeldByHost(const std::string& host) {
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  int fd = Host().open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
   if (fd < 0) return false;
   bool held = Conflicts(fd, F_WRLCK, sentinelOpen, 1);
-  close(fd);
+  Host().close(fd);
   return held;
 }
 
@@ -108,7 +109,7 @@ bool TakeSentinels(int fd, bool writable, uint8_t mode) {
 
 uint8_t OpenDevice(const std::string& devHost, uint8_t access, uint16_t& handle) {
   int flags = access == dosRead ? O_RDONLY : access == dosWrite ? O_WRONLY : O_RDWR;
-  int fd = open(devHost.c_str(), flags | O_CLOEXEC);
+  int fd = Host().open(devHost.c_str(), flags | O_CLOEXEC, 0);
   if (fd < 0) return Err();
   auto desc = std::make_shared<OpenDesc>();
   desc->host = devHost;
@@ -122,7 +123,7 @@ uint8_t OpenDevice(const std::string& devHost, uint8_t access, uint16_t& handle)
 // and registers it with its sentinel locks.
 uint8_t Register(int fd, const std::string& host, bool writable, uint8_t mode, uint16_t& handle) {
   if (!TakeSentinels(fd, writable, mode)) {
-    close(fd);
+    Host().close(fd);
     return dosAccessDenied;
   }
   auto desc = std::make_shared<OpenDesc>();
@@ -135,7 +136,7 @@ uint8_t Register(int fd, const std::string& host, bool writable, uint8_t mode, u
 
 bool IsDirectory(const std::string& host) {
   struct stat st;
-  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return Host().stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool Overlaps(const Range& r, uint32_t start, uint32_t length) {
@@ -154,10 +155,10 @@ uint8_t DosOpen(const std::string& dosPath, uint8_t mode, uint16_t& handle) {
   std::string host;
   if (uint8_t rc = DosToHost(dosPath, host)) return rc;
   if (IsDirectory(host)) return dosAccessDenied;
-  int fd = open(host.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = Host().open(host.c_str(), O_RDWR | O_CLOEXEC, 0);
   bool writable = fd >= 0;
   if (fd < 0 && access == dosRead && (errno == EACCES || errno == EROFS || errno == ETXTBSY))
-    fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = Host().open(host.c_str(), O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) return errno == EROFS ? dosAccessDenied : Err();
   return Register(fd, host, writable, mode, handle);
 }
@@ -168,17 +169,17 @@ uint8_t DosCreate(const std::string& dosPath, uint16_t& handle) {
   std::string host;
   if (uint8_t rc = DosToHost(dosPath, host)) return rc;
   if (IsDirectory(host)) return dosAccessDenied;
-  int fd = open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = Host().open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return Err();
   // Exclusive first: an existing file that another handle holds is refused
   // before it is truncated.
   if (SetLock(fd, F_WRLCK, sentinelOpen, 1) != 0) {
-    close(fd);
+    Host().close(fd);
     return dosAccessDenied;
   }
-  if (ftruncate(fd, 0) != 0) {
+  if (Host().ftruncate(fd, 0) != 0) {
     uint8_t rc = Err();
-    close(fd);
+    Host().close(fd);
     return rc;
   }
   return Register(fd, host, true, dosReadWrite | dosDenyNone, handle);
@@ -187,7 +188,8 @@ uint8_t DosCreate(const std::string& dosPath, uint16_t& handle) {
 uint8_t DosCreateNew(const std::string& dosPath, uint16_t& handle, bool ownerOnly) {
   std::string host;
   if (uint8_t rc = DosToHost(dosPath, host)) return rc;
-  int fd = open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+  int fd =
+      Host().open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
   if (fd < 0) return Err();
   return Register(fd, host, true, dosReadWrite | dosDenyNone, handle);
 }
@@ -198,13 +200,13 @@ uint8_t DosClose(uint16_t handle) {
   int fd = e->fd;
   handles.erase(handle);
   // The description, its locks included, lives on while a duplicate is open.
-  return close(fd) == 0 ? 0 : Err();
+  return Host().close(fd) == 0 ? 0 : Err();
 }
 
 uint8_t DosDup(uint16_t handle, uint16_t& newHandle) {
   HandleEntry* e = Find(handle);
   if (!e) return dosInvalidHandle;
-  int fd = fcntl(e->fd, F_DUPFD_CLOEXEC, 0);
+  int fd = Host().dup(e->fd);
   if (fd < 0) return Err();
   newHandle = NewHandle({fd, e->desc});
   return 0;
@@ -214,8 +216,7 @@ uint8_t DosCommit(uint16_t handle) {
   HandleEntry* e = Find(handle);
   if (!e) return dosInvalidHandle;
   if (e->desc->device) return 0;
-  int rc = HostFsync ? HostFsync(e->fd) : fsync(e->fd);
-  return rc == 0 ? 0 : Err();
+  return Host().fsync(e->fd) == 0 ? 0 : Err();
 }
 
 uint8_t DosRead(uint16_t handle, int64_t offset, void* buf, uint32_t count, uint32_t& done) {
@@ -227,7 +228,7 @@ uint8_t DosRead(uint16_t handle, int64_t offset, void* buf, uint32_t count, uint
   char* p = static_cast<char*>(buf);
   if (d.device) {
     while (done < count) {
-      ssize_t n = read(e->fd, p + done, count - done);
+      ssize_t n = Host().read(e->fd, p + done, count - done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return Err();
       if (n == 0) break;
@@ -238,7 +239,7 @@ uint8_t DosRead(uint16_t handle, int64_t offset, void* buf, uint32_t count, uint
   int64_t off = offset < 0 ? d.pos : offset;
   if (count > 0 && Conflicts(e->fd, F_RDLCK, off, count)) return dosAccessDenied;
   while (done < count) {
-    ssize_t n = pread(e->fd, p + done, count - done, off + done);
+    ssize_t n = Host().pread(e->fd, p + done, count - done, off + done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Err();
     if (n == 0) break;
@@ -258,7 +259,7 @@ uint8_t DosWrite(uint16_t handle, int64_t offset, const void* buf, uint32_t coun
   const char* p = static_cast<const char*>(buf);
   if (d.device) {
     while (done < count) {
-      ssize_t n = write(e->fd, p + done, count - done);
+      ssize_t n = Host().write(e->fd, p + done, count - done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return Err();
       done += uint32_t(n);
@@ -268,7 +269,7 @@ uint8_t DosWrite(uint16_t handle, int64_t offset, const void* buf, uint32_t coun
   int64_t off = offset < 0 ? d.pos : offset;
   if (count > 0 && Conflicts(e->fd, F_WRLCK, off, count)) return dosAccessDenied;
   while (done < count) {
-    ssize_t n = pwrite(e->fd, p + done, count - done, off + done);
+    ssize_t n = Host().pwrite(e->fd, p + done, count - done, off + done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       d.pos = off + done;
@@ -286,7 +287,7 @@ uint8_t DosTruncate(uint16_t handle, uint32_t size) {
   if (!e) return dosInvalidHandle;
   if (e->desc->device) return 0;
   if (e->desc->access == dosRead) return dosAccessDenied;
-  return ftruncate(e->fd, size) == 0 ? 0 : Err();
+  return Host().ftruncate(e->fd, size) == 0 ? 0 : Err();
 }
 
 uint8_t DosSeek(uint16_t handle, int64_t offset, int whence, int64_t& newPos) {
@@ -298,7 +299,7 @@ uint8_t DosSeek(uint16_t handle, int64_t offset, int whence, int64_t& newPos) {
     base = d.pos;
   } else if (whence == SEEK_END) {
     struct stat st;
-    if (fstat(e->fd, &st) != 0) return Err();
+    if (Host().fstat(e->fd, &st) != 0) return Err();
     base = st.st_size;
   } else if (whence != SEEK_SET) {
     return dosInvalidFunction;
@@ -315,7 +316,7 @@ uint8_t DosFileSize(uint16_t handle, uint32_t& size) {
   if (!e) return dosInvalidHandle;
   if (e->desc->device) return 0;
   struct stat st;
-  if (fstat(e->fd, &st) != 0) return Err();
+  if (Host().fstat(e->fd, &st) != 0) return Err();
   size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : uint32_t(st.st_size);
   return 0;
 }
@@ -334,7 +335,7 @@ uint8_t DosGetFTime(uint16_t handle, uint32_t& dosTime) {
   HandleEntry* e = Find(handle);
   if (!e) return dosInvalidHandle;
   struct stat st;
-  if (fstat(e->fd, &st) != 0) return Err();
+  if (Host().fstat(e->fd, &st) != 0) return Err();
   dosTime = DosTimeFromHost(st.st_mtime);
   return 0;
 }
@@ -355,7 +356,7 @@ uint8_t DosSetFTime(uint16_t handle, uint32_t dosTime) {
   ts[0].tv_nsec = UTIME_OMIT;
   ts[1].tv_sec = mktime(&tm);
   ts[1].tv_nsec = 0;
-  return futimens(e->fd, ts) == 0 ? 0 : Err();
+  return Host().futimens(e->fd, ts) == 0 ? 0 : Err();
 }
 
 uint8_t DosLock(uint16_t handle, uint32_t start, uint32_t length) {
@@ -405,10 +406,10 @@ uint8_t DosErase(const std::string& dosPath) {
   std::string host;
   if (uint8_t rc = DosToHost(dosPath, host)) return rc;
   struct stat st;
-  if (lstat(host.c_str(), &st) != 0) return Err();
+  if (Host().lstat(host.c_str(), &st) != 0) return Err();
   if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) return dosAccessDenied;
   if (HeldByHost(host)) return dosAccessDenied;
-  return unlink(host.c_str()) == 0 ? 0 : Err();
+  return Host().unlink(host.c_str()) == 0 ? 0 : Err();
 }
 
 namespace {
@@ -420,7 +421,7 @@ uint8_t RenamePaths(const std::string& oldPath, const std::string& newPath, std:
   if (uint8_t rc = DosToHost(newPath, newHost, &d2)) return rc == dosFileNotFound ? 5 : rc;
   if (d1 != d2) return dosNotSameDevice;
   struct stat st;
-  if (lstat(oldHost.c_str(), &st) != 0) return Err();
+  if (Host().lstat(oldHost.c_str(), &st) != 0) return Err();
   if (!S_ISDIR(st.st_mode) && HeldByHost(oldHost)) return dosAccessDenied;
   return 0;
 }
@@ -431,14 +432,14 @@ uint8_t DosRename(const std::string& oldPath, const std::string& newPath) {
   std::string oldHost, newHost;
   if (uint8_t rc = RenamePaths(oldPath, newPath, oldHost, newHost)) return rc;
   if (oldHost == newHost) return 0;
-  if (renameat2(AT_FDCWD, oldHost.c_str(), AT_FDCWD, newHost.c_str(), RENAME_NOREPLACE) == 0)
+  if (Host().renameNoReplace(oldHost.c_str(), newHost.c_str()) == 0)
     return 0;
   if (errno == EEXIST) return dosAccessDenied;
   if (errno != EINVAL && errno != ENOSYS) return Err();
   // File systems without the no-replace flag: a hard link never replaces.
-  if (link(oldHost.c_str(), newHost.c_str()) != 0)
+  if (Host().link(oldHost.c_str(), newHost.c_str()) != 0)
     return errno == EEXIST ? dosAccessDenied : Err();
-  return unlink(oldHost.c_str()) == 0 ? 0 : Err();
+  return Host().unlink(oldHost.c_str()) == 0 ? 0 : Err();
 }
 
 uint8_t DosReplace(const std::string& oldPath, const std::string& newPath) {
@@ -448,16 +449,16 @@ uint8_t DosReplace(const std::string& oldPath, const std::string& newPath) {
   // What erase refuses, replace refuses too: a directory, a read-only file,
   // a file another handle holds.
   struct stat st;
-  if (lstat(newHost.c_str(), &st) == 0 &&
+  if (Host().lstat(newHost.c_str(), &st) == 0 &&
       (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR) || HeldByHost(newHost)))
     return dosAccessDenied;
-  return rename(oldHost.c_str(), newHost.c_str()) == 0 ? 0 : Err();
+  return Host().rename(oldHost.c_str(), newHost.c_str()) == 0 ? 0 : Err();
 }
 
 uint8_t DosMkDir(const std::string& dosPath) {
   std::string host;
   if (uint8_t rc = DosToHost(dosPath, host)) return rc == dosFileNotFound ? 3 : rc;
-  if (mkdir(host.c_str(), 0777) == 0) return 0;
+  if (Host().mkdir(host.c_str(), 0777) == 0) return 0;
   return errno == EEXIST ? dosAccessDenied : Err();
 }
 
@@ -466,7 +467,7 @@ uint8_t DosRmDir(const std::string& dosPath) {
   if (uint8_t rc = DosToHost(dosPath, host)) return rc == dosFileNotFound ? 3 : rc;
   for (const DriveEntry& d : Drives.drives)
     if (d.mapped && d.cwd == host) return 16;
-  if (rmdir(host.c_str()) == 0) return 0;
+  if (Host().rmdir(host.c_str()) == 0) return 0;
   return errno == ENOENT ? dosPathNotFound : Err();
 }
 
@@ -524,11 +525,11 @@ uint8_t DosFindFirst(const std::string& dosPattern, uint8_t attr, DosSearchRec& 
   int drive = 0;
   if (uint8_t rc = DosSplitPattern(dosPattern, hostDir, pattern, &drive)) return rc;
   std::string root = Drives.drives[drive].root.empty() ? "/" : Drives.drives[drive].root;
-  DIR* dir = opendir(hostDir.c_str());
+  DIR* dir = Host().opendir(hostDir.c_str());
   if (!dir) return dosPathNotFound;
   std::vector<std::string> names;
-  while (dirent* e = readdir(dir)) names.push_back(e->d_name);
-  closedir(dir);
+  while (dirent* e = Host().readdir(dir)) names.push_back(e->d_name);
+  Host().closedir(dir);
   std::sort(names.begin(), names.end());
   // Host names that differ in case only give one DOS name; the one listed
   // is the one that name opens.
@@ -552,7 +553,7 @@ uint8_t DosFindFirst(const std::string& dosPattern, uint8_t attr, DosSearchRec& 
     DosDirEntry de;
     de.name = name;
     struct stat st;
-    if (stat((hostDir + "/" + host).c_str(), &st) != 0) continue;
+    if (Host().stat((hostDir + "/" + host).c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) {
       if (!(attr & faDirectory)) continue;
       de.attr = faDirectory;
@@ -580,7 +581,7 @@ uint8_t DosDiskFree(int drive, uint64_t& freeBytes, uint64_t& totalBytes) {
   if (!DriveMapped(d)) return dosInvalidDrive;
   const std::string& root = Drives.drives[d].root;
   struct statvfs fs;
-  if (statvfs(root.empty() ? "/" : root.c_str(), &fs) != 0) return Err();
+  if (Host().statvfs(root.empty() ? "/" : root.c_str(), &fs) != 0) return Err();
   freeBytes = uint64_t(fs.f_bavail) * fs.f_frsize;
   totalBytes = uint64_t(fs.f_blocks) * fs.f_frsize;
   return 0;
@@ -589,9 +590,9 @@ uint8_t DosDiskFree(int drive, uint64_t& freeBytes, uint64_t& totalBytes) {
 int DosOpenHandles() { return int(handles.size()); }
 
 void ResetDosFiles() {
-  for (auto& [h, e] : handles) close(e.fd);
+  UseHostFileCalls(RealFileCalls);
+  for (auto& [h, e] : handles) Host().close(e.fd);
   handles.clear();
-  HostFsync = nullptr;
 }
 
 }  // namespace fc

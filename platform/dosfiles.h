@@ -74,9 +74,8 @@ uint8_t DosDiskFree(int drive, uint64_t& freeBytes, uint64_t& totalBytes);
 // Packed DOS date/time from a host time.
 uint32_t DosTimeFromHost(long long unixTime);
 
-// Test seam: the fsync that DosCommit calls, and the open-handle count.
-inline int (*HostFsync)(int fd) = nullptr;
+// Tests: the open-handle count; closing every handle, back to the real host calls.
 int DosOpenHandles();
-void ResetDosFiles();  // closes every handle (tests)
+void ResetDosFiles();
 
 }  // namespace fc

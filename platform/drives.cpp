@@ -11,6 +11,7 @@
 
 #include "platform/cp437.h"
 #include "platform/doserror.h"
+#include "platform/hostfiles.h"
 #include "platform/hosttext.h"
 
 namespace fc {
@@ -82,7 +83,7 @@ bool UnderRoot(const std::string& p, const std::string& root) {
 
 bool IsDir(const std::string& p) {
   struct stat st;
-  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return Host().stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Finds DOS name (code page 437) in host directory dir whatever its case:
@@ -94,16 +95,16 @@ std::string FindNoCase(const std::string& dir, const std::string& name) {
   if (name.find(NoCp437Char) != std::string::npos) return "";
   const std::string asGiven = Cp437ToHostName(name);
   struct stat st;
-  if (lstat(Join(dir, asGiven).c_str(), &st) == 0) return asGiven;
+  if (Host().lstat(Join(dir, asGiven).c_str(), &st) == 0) return asGiven;
   std::string lower = asGiven;
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = char(c + 32);
-  if (lstat(Join(dir, lower).c_str(), &st) == 0) return lower;
-  DIR* d = opendir(dir.c_str());
+  if (Host().lstat(Join(dir, lower).c_str(), &st) == 0) return lower;
+  DIR* d = Host().opendir(dir.c_str());
   if (!d) return "";
   std::string found, dos;
   bool foundAscii = false;
-  while (dirent* e = readdir(d)) {
+  while (dirent* e = Host().readdir(d)) {
     if (!HostNameToCp437(e->d_name, dos) || !SameNoCase(dos, name)) continue;
     bool ascii = UpperAscii(dos) == UpperAscii(name);
     if (found.empty() || (ascii && !foundAscii) || (ascii == foundAscii && e->d_name < found)) {
@@ -111,7 +112,7 @@ std::string FindNoCase(const std::string& dir, const std::string& name) {
       foundAscii = ascii;
     }
   }
-  closedir(d);
+  Host().closedir(d);
   return found;
 }
 
@@ -124,12 +125,12 @@ std::string DosRelative(std::string rel) {
   return UpperAscii(rel);
 }
 
-// Calls fn for each entry of a ";"-separated setting.
+// Calls fn for each entry of a ";"-separated setting (or of another separator).
 template <class Fn>
-void ForEachEntry(const std::string& spec, Fn fn) {
+void ForEachEntry(const std::string& spec, Fn fn, char separator = ';') {
   size_t i = 0;
   while (i < spec.size()) {
-    size_t j = spec.find(';', i);
+    size_t j = spec.find(separator, i);
     if (j == std::string::npos) j = spec.size();
     fn(spec.substr(i, j - i));
     i = j + 1;
@@ -145,6 +146,20 @@ void Ready() {
   if (!Drives.ready) InitDrives();
 }
 
+// The marks of a drive entry, separated by commas; false when one is unknown.
+bool TakeMarks(const std::string& marks, DriveEntry& d) {
+  bool known = true;
+  ForEachEntry(
+      marks,
+      [&](const std::string& mark) {
+        if (mark == "remote") d.remote = true;
+        else if (mark == "private") d.markedPrivate = true;
+        else known = false;
+      },
+      ',');
+  return known;
+}
+
 }  // namespace
 
 void InitDrives(const std::string& spec, const std::string& hostCwd) {
@@ -153,17 +168,16 @@ void InitDrives(const std::string& spec, const std::string& hostCwd) {
   Drives.drives[2].mapped = true;
   ForEachEntry(spec, [](const std::string& entry) {
     if (entry.size() < 3 || entry[1] != '=' || DriveIndexOf(entry[0]) < 0) return;
-    std::string path = entry.substr(2);
-    bool remote = false;
+    std::string path = entry.substr(2), marks;
     size_t comma = path.find(',');
     if (comma != std::string::npos) {
-      remote = path.substr(comma + 1) == "remote";
+      marks = path.substr(comma + 1);
       path.resize(comma);
     }
     if (path.empty() || path[0] != '/') return;
     DriveEntry& d = Drives.drives[DriveIndexOf(entry[0])];
     d.mapped = true;
-    d.remote = remote;
+    TakeMarks(marks, d);
     d.root = CleanHost(path);
     if (d.root == "/") d.root.clear();
   });
@@ -213,7 +227,7 @@ bool DriveNumberIsRemote(int drive) {
   const DriveEntry& d = Drives.drives[drive];
   if (d.remote) return true;
   struct statfs fs;
-  if (statfs(RootOf(d).c_str(), &fs) != 0) return false;
+  if (Host().statfs(RootOf(d).c_str(), &fs) != 0) return false;
   switch (static_cast<unsigned long>(fs.f_type)) {
     case 0x6969:       // NFS
     case 0x517B:       // SMB
@@ -228,6 +242,15 @@ bool DriveNumberIsRemote(int drive) {
     default:
       return false;
   }
+}
+
+bool DriveNumberIsShared(int drive) {
+  return !DriveMapped(drive) || !Drives.drives[drive].markedPrivate;
+}
+
+bool DosPathIsShared(const std::string& dosPath) {
+  int drive = dosPath.size() >= 2 && dosPath[1] == ':' ? DriveIndexOf(dosPath[0]) : CurrentDrive();
+  return DriveNumberIsShared(drive);
 }
 
 uint8_t DosGetCurDir(int drive, std::string& dir) {

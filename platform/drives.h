@@ -2,6 +2,11 @@
 // The drive table: DOS drive letters mapped to host directories, a current
 // directory per drive, and DOS paths turned into host paths. C: is the host
 // root unless FC_DRIVES says otherwise ("F=/srv/fc,remote;G=/mnt/archive").
+// Marks after the directory: "remote", a network drive for the network
+// services (server paths, rights); "private", a drive whose files only one
+// program uses at a time, so that the multi-user protocol stays off there.
+// Every drive not marked private is shared: on Linux any number of programs
+// open the same local files at once.
 #include <cstdint>
 #include <string>
 
@@ -11,7 +16,8 @@ constexpr int maxDosPath = 80;
 
 struct DriveEntry {
   bool mapped = false;
-  bool remote = false;  // marked remote in the drive table
+  bool remote = false;         // marked remote in the drive table
+  bool markedPrivate = false;  // marked private: one program at a time
   std::string root;     // host directory, no trailing "/" (empty = "/")
   std::string cwd;      // host path of the current directory, under root
 };
@@ -33,6 +39,11 @@ uint8_t SetCurrentDrive(int drive);
 bool DriveMapped(int drive);
 // Remote when marked so or when its host file system is a network one.
 bool DriveNumberIsRemote(int drive);
+// Whether other programs may use the drive's files at the same time (the
+// multi-user protocol is on): every drive not marked private.
+bool DriveNumberIsShared(int drive);
+// The same for the drive that a DOS path names (no letter: the current drive).
+bool DosPathIsShared(const std::string& dosPath);
 // "C:\DATA" style current directory of drive (0 = current, 1 = A:).
 uint8_t DosGetCurDir(int drive, std::string& dir);
 // Changes the current directory of the drive the path names (not the current drive).

@@ -10,6 +10,7 @@
 
 #include "platform/doserror.h"
 #include "platform/drives.h"
+#include "platform/faultfiles.h"
 #include "tests/common/tempdir.h"
 #include "tests/platform/child_holder.h"
 
@@ -180,22 +181,15 @@ TEST_F(DosFilesTest, TransfersAtOffsetsAndAtThePosition) {
 }
 
 TEST_F(DosFilesTest, CommitReachesFsync) {
-  static int calls = 0, lastFd = -1;
-  calls = 0;
-  HostFsync = [](int fd) {
-    ++calls;
-    lastFd = fd;
-    return 0;
-  };
   uint16_t h = Open("D:\\DATA.DBF");
+  ResetFileFaults();
+  UseHostFileCalls(FaultFileCalls);
   EXPECT_EQ(DosCommit(h), 0);
-  EXPECT_EQ(calls, 1);
-  EXPECT_GE(lastFd, 0);
-  HostFsync = [](int) {
-    errno = EIO;
-    return -1;
-  };
+  EXPECT_EQ(FileFaults.perCall[size_t(HostCall::fsync)], 1);
+  FileFaults.counted = HostCallBit(HostCall::fsync);
+  FileFaults.failAt = 2;
   EXPECT_NE(DosCommit(h), 0);
+  ResetFileFaults();
 }
 
 TEST_F(DosFilesTest, CreateTruncatesCreateNewRefusesExisting) {

@@ -256,6 +256,30 @@ TEST_F(DrivesTest, RemoteFlagComesFromTheTable) {
   EXPECT_FALSE(DriveNumberIsRemote(4));  // unmapped
 }
 
+// Every drive is shared unless the table marks it private; the marks are
+// independent of each other.
+TEST_F(DrivesTest, OnlyDrivesMarkedPrivateAreNotShared) {
+  InitDrives("D=" + tmp.path + ";F=" + tmp.path + ",private;G=" + tmp.path + ",remote,private;H=" + tmp.path +
+                 ",remote;I=" + tmp.path + ",privat",
+             tmp.path);
+  struct Case {
+    int drive;
+    bool shared, remote;
+  } cases[] = {{2, true, false},  {5, false, false}, {6, false, true},
+               {7, true, true},   {8, true, false},  {9, true, false}};  // J: unmapped
+  for (const Case& c : cases) {
+    EXPECT_EQ(DriveNumberIsShared(c.drive), c.shared) << char('A' + c.drive);
+    EXPECT_EQ(DriveNumberIsRemote(c.drive), c.remote) << char('A' + c.drive);
+  }
+  EXPECT_FALSE(DosPathIsShared("F:\\KLANT.DBF"));
+  EXPECT_FALSE(DosPathIsShared("g:klant.dbf"));
+  EXPECT_TRUE(DosPathIsShared("H:\\KLANT.DBF"));
+  EXPECT_TRUE(DosPathIsShared("KLANT.DBF")) << "the current drive, D:";
+  ASSERT_EQ(SetCurrentDrive(5), 0);
+  EXPECT_FALSE(DosPathIsShared("KLANT.DBF"));
+  EXPECT_FALSE(DosPathIsShared("\\SUB\\KLANT.DBF"));
+}
+
 TEST(Drives, ValidDosNames) {
   struct Case {
     const char* name;

@@ -13,9 +13,11 @@
 #include "platform/doserror.h"
 #include "platform/dosfiles.h"
 #include "platform/drives.h"
+#include "platform/faultfiles.h"
 #include "support/ioerrors.h"
 #include "support/messages.h"
 #include "support/screen.h"
+#include "tests/common/fault_loop.h"
 #include "tests/common/keyscript.h"
 #include "tests/common/tempdir.h"
 #include "tests/platform/child_holder.h"
@@ -274,6 +276,35 @@ TEST_F(FilesTest, TextWriteErrorShowsWhenTheBlockIsWritten) {
   EXPECT_EQ(ReadAll(tmp.File("VOL.TXT")), disk + "daarna\r\n");
 }
 
+// A disk that fills up at any call of a text file's life: the failure is
+// reported, what is on disk is the start of the text with nothing twice, and
+// the file is closed.
+TEST_F(FilesTest, TextFileAtAFullDiskKeepsAPrefix) {
+  std::string want;
+  for (int i = 0; i < 3000; ++i) want += "regel " + std::to_string(i) + "\r\n";
+  bool ok = false;
+  auto write = [&] {
+    TextFile t;
+    ok = CreateText(t, "D:\\VOL.TXT");
+    for (int i = 0; ok && i < 3000; ++i) ok = WriteTextLine(t, "regel " + std::to_string(i));
+    ok = CloseText(t) && ok;
+  };
+  test::FaultPlan full;
+  full.calls = changingHostCalls | HostCallBit(HostCall::close);
+  full.error = ENOSPC;
+  full.sticky = full.partial = true;
+  ShowErrors = false;
+  long calls = test::ForEachFailedCall(
+      full, [&] { unlink(tmp.File("VOL.TXT").c_str()); }, write, [&](long, HostCall) {
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(IOFailed);
+        std::string disk = ReadAll(tmp.File("VOL.TXT"));
+        EXPECT_EQ(disk, want.substr(0, disk.size()));
+        EXPECT_EQ(DosOpenHandles(), 0);
+      });
+  EXPECT_GE(calls, 4) << "open, truncate, two blocks, close";
+}
+
 // What is still buffered is written by CloseText: a failure there is the
 // write's error for the file's name, and the file is closed all the same.
 TEST_F(FilesTest, TextWriteErrorAtCloseIsReported) {
@@ -451,17 +482,14 @@ TEST_F(FilesTest, CreateAsksBeforeReplacing) {
 }
 
 TEST_F(FilesTest, FlushCommitsAndKeepsTheFileOpen) {
-  static int syncs = 0;
-  syncs = 0;
-  HostFsync = [](int) {
-    ++syncs;
-    return 0;
-  };
   FileRecord f;
   ASSERT_TRUE(OpenShared(f, "A:\\KAART.DBF", 1));
   int handles = DosOpenHandles();
+  ResetFileFaults();
+  UseHostFileCalls(FaultFileCalls);
   EXPECT_TRUE(FlushFile(f));
-  EXPECT_EQ(syncs, 1);
+  EXPECT_EQ(FileFaults.perCall[size_t(HostCall::fsync)], 1);
+  UseHostFileCalls(RealFileCalls);
   EXPECT_EQ(DosOpenHandles(), handles) << "the duplicate is closed again";
   EXPECT_EQ(WriteBlock(f, 0, 1, "x"), 1);
   EXPECT_EQ(f.mode, fmInOut);
