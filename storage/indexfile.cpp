@@ -1,15 +1,18 @@
 // The index unit's file side: creating, opening and closing files, the header
-// on disk, committing, the multi-user refresh and the lock around a change.
+// on disk, writing changes all or nothing through the side file, committing,
+// the multi-user refresh and the lock around a change.
 #include "storage/indexfile.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/memory.h"
 #include "platform/process.h"
 #include "storage/idxcache.h"
+#include "storage/idxjournal.h"
 #include "support/ioerrors.h"
 #include "support/lebytes.h"
 #include "support/messages.h"
@@ -20,12 +23,23 @@ namespace fc {
 
 namespace {
 
+constexpr size_t maxRecord = IdxMaxKeyLen * 10 + 95;
+
+// The header lock of the file being changed is held (changes never nest).
+bool holding = false;
+
+// Buffers that stay between changes, so that a change takes no memory.
+std::vector<IdxChangedRecord> changed;
+std::vector<uint8_t> changedBytes;
+std::vector<uint8_t> beforeBytes;
+std::vector<IdxRecordWrite> writes;
+
 void PackHeader(const IdxHeader& h, uint8_t* rec) {
   PutLe32(rec, static_cast<uint32_t>(h.firstFree));
   PutLe32(rec + 4, static_cast<uint32_t>(h.freeCount));
   PutLe32(rec + 8, static_cast<uint32_t>(h.root));
   PutLe16(rec + 12, h.itemSize);
-  PutLe32(rec + 14, static_cast<uint32_t>(h.counter));
+  PutLe32(rec + 14, h.counter);
 }
 
 IdxHeader UnpackHeader(const uint8_t* rec) {
@@ -34,7 +48,7 @@ IdxHeader UnpackHeader(const uint8_t* rec) {
   h.freeCount = GetLe32s(rec + 4);
   h.root = GetLe32s(rec + 8);
   h.itemSize = GetLe16(rec + 12);
-  h.counter = GetLe32s(rec + 14);
+  h.counter = GetLe32(rec + 14);
   return h;
 }
 
@@ -43,15 +57,10 @@ bool HeaderFits(const IdxHeader& h, int32_t recordCount) {
   return (h.root == 0 || inFile(h.root)) && (h.firstFree == -1 || inFile(h.firstFree));
 }
 
-void StepCounter(int32_t& c) {
-  int64_t v = c;
-  c = static_cast<int32_t>((v + 1) % 1000 + (v / 1000) * 1000);
-}
-
-bool WriteHeader(IdxFile& f) {
-  if (f.readOnly) return true;
-  StepCounter(f.header.counter);
-  uint8_t rec[IdxMaxKeyLen * 10 + 95] = {};
+// The header of a new file.
+bool WriteFirstHeader(IdxFile& f) {
+  IdxStepCounter(f.header.counter);
+  uint8_t rec[maxRecord] = {};
   PackHeader(f.header, rec);
   if (WriteBlock(f.file, 0, 1, rec) != 1) {
     IdxOk = false;
@@ -60,28 +69,80 @@ bool WriteHeader(IdxFile& f) {
   return true;
 }
 
-// Records in the open file (a partial record at the end does not count).
-int32_t RecordsOnDisk(const IdxFile& f) {
-  uint32_t size = 0;
-  if (DosFileSize(f.file.handle, size) != 0) return 0;
-  return static_cast<int32_t>(std::min<uint32_t>(size / f.file.recSize, INT32_MAX));
+// Puts back a change that the end of another program (or of this one) cut
+// short, under the header lock unless it is held already. A read-only opener
+// writes through a handle of its own, when it may. True when records were put
+// back: what the cache holds of the file is then dropped.
+bool Recover(IdxFile& f) {
+  FileRecord own;
+  FileRecord* w = &f.file;
+  if (f.readOnly) {
+    SavedValue<bool> quiet(ShowErrors, false);
+    if (!OpenShared(own, f.file.name, f.file.recSize)) return false;
+    w = &own;
+  }
+  bool lock = IdxShared && !holding;
+  bool restored = false;
+  if (!lock || LockRegion(*w, 0, IdxHeaderSize)) {
+    restored = IdxSideRecover(f, *w);
+    if (lock) UnlockRegion(*w, 0, IdxHeaderSize);
+  }
+  if (f.readOnly) {
+    SavedValue<bool> quiet(ShowErrors, false);
+    CloseFile(own);
+  }
+  if (restored) IdxCacheDrop(f.id);
+  return restored;
 }
 
-// Reads record 0 and the record count; false (IdxOk false) when unreadable or
-// damaged.
-bool ReadHeader(IdxFile& f, IdxHeader& h, int32_t& recordCount) {
-  uint8_t rec[IdxMaxKeyLen * 10 + 95] = {};
-  if (ReadBlock(f.file, 0, 1, rec) != 1) {
+// Reads record 0 and the record count, having put back a change that was cut
+// short; false (IdxOk false) when unreadable or damaged.
+bool ReadHeader(IdxFile& f, IdxHeader& h, int32_t& recordCount, bool& restored) {
+  uint8_t rec[IdxHeaderSize] = {};
+  restored = false;
+  if (!IdxReadHeaderBytes(f.file, rec)) {
+    IdxOk = false;
+    return false;
+  }
+  int pending = IdxSidePending(f, rec);
+  if (pending > 0 && Recover(f)) {
+    restored = true;
+    if (!IdxReadHeaderBytes(f.file, rec)) pending = -1;
+  }
+  if (pending < 0 || !IdxFileRecords(f.file, recordCount)) {
     IdxOk = false;
     return false;
   }
   h = UnpackHeader(rec);
-  recordCount = RecordsOnDisk(f);
   if (h.itemSize != IdxItemSize(f.keyLength) || !HeaderFits(h, recordCount)) {
     IdxUnitError(IdxErrFormat);
     return false;
   }
   return true;
+}
+
+// Re-reads the header; when another program changed the file, drops what is
+// cached of it and forgets the place in it.
+void Resync(IdxFile& f, bool findAgain) {
+  int32_t count = f.recordCount;
+  uint32_t counter = f.header.counter;
+  IdxHeader h;
+  int32_t newCount = 0;
+  bool restored = false;
+  bool ok = IdxOk;
+  IdxOk = true;
+  if (!ReadHeader(f, h, newCount, restored)) return;
+  IdxOk = ok;
+  f.header = h;
+  f.recordCount = newCount;
+  if (!restored && newCount == count && h.counter == counter) return;
+  Beep(190, 8);
+  IdxChangedByOther = true;
+  IdxCacheDrop(f.id);
+  f.root = h.root;
+  IdxEmptyPath(f);
+  ++f.refreshes;
+  if (findAgain) IdxFindKey(f);
 }
 
 bool OpenIndex(IdxFile& f, const std::string& name, int keyLength, bool duplicates,
@@ -100,20 +161,98 @@ bool OpenIndex(IdxFile& f, const std::string& name, int keyLength, bool duplicat
   f.keyLength = static_cast<uint8_t>(keyLength);
   f.duplicates = duplicates;
   f.readOnly = readOnly;
+  f.id = IdxCacheRegister(f.file, keyLength);
+  IdxSideOpen(f, !readOnly, false);
   IdxOk = true;
-  if (!ReadHeader(f, f.header, f.recordCount)) {
+  bool restored = false;
+  if (!ReadHeader(f, f.header, f.recordCount, restored)) {
+    IdxSideClose(f);
+    IdxCacheUnregister(f.id);
     CloseFile(f.file);
+    f.id = 0;
     IdxOk = false;
     return false;
   }
   f.root = f.header.root;
-  f.id = IdxCacheRegister(f.file, keyLength);
   return true;
+}
+
+// Writes what the cache changed and the header with its counter stepped, all
+// or nothing; `pages` gives the images of pages as they are on disk (the
+// others are read from the file). False (IdxOk false): the disk as before.
+bool WriteChanges(IdxFile& f, const std::vector<IdxPageBefore>& pages, const IdxHeader& before,
+                  int32_t records) {
+  const size_t size = f.file.recSize;
+  IdxCacheChanges(f, changed, changedBytes);
+  beforeBytes.resize(pages.size() * size);
+  writes.clear();
+  for (const IdxChangedRecord& c : changed) {
+    IdxRecordWrite w{c.rec, c.bytes, nullptr};
+    for (size_t i = 0; i < pages.size(); ++i) {
+      if (pages[i].rec != c.rec || c.rec >= records) continue;
+      IdxPackPage(*pages[i].page, f.keyLength, &beforeBytes[i * size]);
+      w.before = &beforeBytes[i * size];
+    }
+    writes.push_back(w);
+  }
+  IdxHeader next = f.header;
+  next.root = f.root;
+  IdxStepCounter(next.counter);
+  uint8_t was[IdxHeaderSize], now[IdxHeaderSize];
+  PackHeader(before, was);
+  PackHeader(next, now);
+  if (!IdxWriteChange(f, writes, was, now, records)) {
+    IdxOk = false;
+    return false;
+  }
+  f.header = next;
+  f.unsynced = true;
+  IdxCacheWritten(f);
+  return true;
+}
+
+// Single-user mode: everything the cache changed since the file was opened or
+// last committed, with the header as it is on disk for the side file.
+bool WriteAll(IdxFile& f) {
+  if (f.readOnly) return true;
+  uint8_t rec[IdxHeaderSize] = {};
+  if (!IdxReadHeaderBytes(f.file, rec)) {
+    IdxOk = false;
+    return false;
+  }
+  int32_t records = 0;
+  if (!IdxFileRecords(f.file, records)) {
+    IdxOk = false;
+    return false;
+  }
+  return WriteChanges(f, {}, UnpackHeader(rec), records);
 }
 
 }  // namespace
 
 void EmptyKeyProc() {}
+
+bool IdxReadHeaderBytes(const FileRecord& file, uint8_t* bytes) {
+  FileRecord header = file;
+  header.recSize = IdxHeaderSize;
+  return ReadBlock(header, 0, 1, bytes) == 1;
+}
+
+bool IdxWriteHeaderBytes(const FileRecord& file, const uint8_t* bytes) {
+  FileRecord header = file;
+  header.recSize = IdxHeaderSize;
+  return WriteBlock(header, 0, 1, bytes) == 1;
+}
+
+bool IdxFileRecords(const FileRecord& file, int32_t& records) {
+  uint32_t size = 0;
+  uint8_t code;
+  do {
+    code = DosFileSize(file.handle, size);
+  } while (!CheckIO(code, code ? "Lezen " + file.name : std::string()));
+  records = static_cast<int32_t>(std::min<uint32_t>(size / file.recSize, INT32_MAX));
+  return !IOFailed;
+}
 
 bool IdxUsable(const IdxFile& f) {
   if (f.id != 0) return true;
@@ -132,6 +271,13 @@ void IdxUnitError(int code) {
   }
 }
 
+void IdxStepCounter(uint32_t& counter) {
+  uint32_t low = counter % 1000;
+  counter = counter - low + (low + 1) % 1000;
+}
+
+void IdxCountKeys(IdxHeader& h, int keys) { h.counter += static_cast<uint32_t>(keys) * 1000u; }
+
 void IdxResetState() {
   IdxKey.clear();
   IdxDataRef = 0;
@@ -142,6 +288,7 @@ void IdxResetState() {
   IdxChangedByOther = false;
   IdxErrorCode = 0;
   IdxKeyProcedure = EmptyKeyProc;
+  holding = false;
 }
 
 void IdxUnitInit() {
@@ -174,8 +321,10 @@ bool IdxCreate(IdxFile& f, const std::string& name, int keyLength, bool duplicat
   f.header.itemSize = size;
   f.recordCount = 1;
   f.id = IdxCacheRegister(f.file, keyLength);
+  IdxSideOpen(f, true, true);  // images of a file that was replaced no longer apply
   IdxOk = true;
-  WriteHeader(f);
+  f.unsynced = true;
+  WriteFirstHeader(f);
   return IdxOk;
 }
 
@@ -190,8 +339,13 @@ bool IdxOpenReadOnly(IdxFile& f, const std::string& name, int keyLength, bool du
 void IdxClose(IdxFile& f) {
   if (!IdxUsable(f)) return;
   IdxOk = true;
-  IdxCacheFlush(f);
-  if (!IdxShared) WriteHeader(f);
+  // Multi-user changes are written as they are made; the file reaches the
+  // disk here, where the program is done with it.
+  bool ok = (IdxShared && !IdxCacheChanged(f)) || WriteAll(f);
+  if (ok && f.unsynced && !FlushFile(f.file)) IdxOk = false;
+  // Side files of files shared with other programs stay: another program may
+  // be opening one now. One written single-user holds nothing to put back.
+  IdxSideClose(f, ok && !IdxShared);
   IdxCacheUnregister(f.id);
   f.id = 0;
   CloseFile(f.file);
@@ -199,9 +353,13 @@ void IdxClose(IdxFile& f) {
 
 void IdxCommit(IdxFile& f) {
   if (!IdxUsable(f)) return;
-  if (!IdxCacheFlush(f)) IdxOk = false;
-  WriteHeader(f);
-  FlushFile(f.file);
+  IdxOk = true;
+  if ((!IdxShared || IdxCacheChanged(f)) && !WriteAll(f)) return;
+  if (FlushFile(f.file)) {
+    f.unsynced = false;
+  } else {
+    IdxOk = false;
+  }
 }
 
 bool IdxReadKeyLength(const std::string& name, int& keyLength) {
@@ -218,24 +376,25 @@ bool IdxReadKeyLength(const std::string& name, int& keyLength) {
 }
 
 void IdxRefresh(IdxFile& f, bool findAgain) {
-  if (!IdxShared || !IdxUsable(f)) return;
-  int32_t count = f.recordCount;
-  int32_t counter = f.header.counter;
-  IdxHeader h;
-  int32_t newCount = 0;
-  bool ok = IdxOk;
-  IdxOk = true;
-  if (!ReadHeader(f, h, newCount)) return;
-  IdxOk = ok;
-  f.header = h;
-  f.recordCount = newCount;
-  if (newCount == count && h.counter == counter) return;
-  Beep(190, 8);
-  IdxChangedByOther = true;
-  IdxCacheDrop(f.id);
-  f.root = h.root;
-  IdxEmptyPath(f);
-  if (findAgain) IdxFindKey(f);
+  if (IdxShared && IdxUsable(f)) Resync(f, findAgain);
+}
+
+bool IdxRecount(IdxFile& f) {
+  int32_t known = f.recordCount;
+  if (IdxShared && !holding) {
+    bool ok = IdxOk;
+    Resync(f, false);
+    if (!IdxOk) return false;
+    IdxOk = ok;
+  } else {
+    int32_t records = 0;
+    if (!IdxFileRecords(f.file, records)) {
+      IdxOk = false;
+      return false;
+    }
+    f.recordCount = std::max(f.recordCount, records);
+  }
+  return f.recordCount > known;
 }
 
 bool IdxBeginChange(IdxFile& f, const char* readOnlyText) {
@@ -253,20 +412,25 @@ bool IdxBeginChange(IdxFile& f, const char* readOnlyText) {
     IdxEmptyPath(f);
     return false;
   }
-  IdxRefresh(f, false);
+  holding = true;
+  Resync(f, false);
   if (!IdxOk) {
-    UnlockRegion(f.file, 0, IdxHeaderSize);
+    IdxEndShared(f);
     IdxEmptyPath(f);
     return false;
   }
   return true;
 }
 
-void IdxEndShared(IdxFile& f, bool ok) {
-  if (!IdxShared) return;
-  if (ok) IdxCommit(f);
+bool IdxWriteShared(IdxFile& f, const std::vector<IdxPageBefore>& pages, const IdxHeader& before,
+                    int32_t records) {
+  return WriteChanges(f, pages, before, records);
+}
+
+void IdxEndShared(IdxFile& f) {
+  if (!holding) return;
   UnlockRegion(f.file, 0, IdxHeaderSize);
-  IdxOk = ok && IdxOk;
+  holding = false;
 }
 
 }  // namespace fc

@@ -38,6 +38,14 @@ SearchKey MakeKey(const std::string& s, int keyLength) {
   return k;
 }
 
+SearchKey ItemKey(const IdxItem& it) {
+  SearchKey k;
+  k.len = it.len;
+  std::memcpy(k.key, it.key, sizeof k.key);
+  k.head = KeyHead(k.key);
+  return k;
+}
+
 IdxItem MakeItem(const SearchKey& k, int32_t ref) {
   IdxItem it;
   it.ref = ref;
@@ -75,7 +83,9 @@ bool SameKey(const SearchKey& k, const std::string& s) {
   return IdxCompare(k.key, k.len, 0, s.data(), static_cast<int>(s.size()), 0, false) == 0;
 }
 
-void TakeItem(const IdxItem& it) {
+// The walk stands on the item and gives it.
+void TakeItem(IdxFile& f, const IdxItem& it) {
+  f.at = it;
   IdxKey.assign(it.key, it.len);
   IdxDataRef = it.ref;
 }
@@ -135,8 +145,9 @@ void AssertPath(const IdxFile& f) { assert(f.depth >= 0 && f.depth <= IdxMaxDept
 
 // --- locate and walk ---------------------------------------------------------
 
-// Sets the path on the key (found) or on the greatest entry below it.
-bool Locate(IdxFile& f, const SearchKey& key) {
+// Sets the path on the entry (found) or on the greatest entry below it; the
+// reference counts only in a file with duplicates.
+bool Locate(IdxFile& f, const SearchKey& key, int32_t ref = 0) {
   IdxEmptyPath(f);
   int32_t rec = f.root;
   while (rec != 0) {
@@ -146,13 +157,15 @@ bool Locate(IdxFile& f, const SearchKey& key) {
       return false;
     }
     const IdxPage& pg = IdxSlotPage(s);
-    Hit h = SearchPage(pg, key, 0, f.duplicates);
+    Hit h = SearchPage(pg, key, ref, f.duplicates);
     if (h.found) {
       f.path[f.depth].index = h.k;
+      f.at = pg.items[h.k];
       IdxDataRef = pg.items[h.k].ref;
       return true;
     }
     f.path[f.depth].index = h.r;
+    if (h.r > 0) f.at = pg.items[h.r];
     rec = ChildOf(pg, h.r);
   }
   while (f.depth > 1 && f.path[f.depth].index == 0) --f.depth;
@@ -180,7 +193,7 @@ void NextEntry(IdxFile& f) {
     const IdxPage& pg = IdxSlotPage(s);
     if (st.index < pg.count) {
       ++st.index;
-      TakeItem(pg.items[st.index]);
+      TakeItem(f, pg.items[st.index]);
       IdxOk = true;
       return;
     }
@@ -217,7 +230,7 @@ void PrevEntry(IdxFile& f) {
   if (f.depth >= 1 && f.path[f.depth].index > 0) {
     int s = IdxGetSlot(f, f.path[f.depth].page);
     if (s < 0) return EndOfWalk(f);
-    TakeItem(IdxSlotPage(s).items[f.path[f.depth].index]);
+    TakeItem(f, IdxSlotPage(s).items[f.path[f.depth].index]);
     IdxOk = true;
     return;
   }
@@ -229,20 +242,23 @@ void PrevEntry(IdxFile& f) {
 // A page as it was before the change touched it, or a page the change took.
 struct Saved {
   int slot;
+  int32_t rec;
   IdxPage page;
   bool dirty;
   bool taken;
+  bool image;  // `page` is the record as it is on disk
 };
 
 // What the change at work kept and freed; the lists stay between changes, so
 // that a change takes no memory (changes never run inside one another).
 std::vector<Saved> SavedPages;
 std::vector<int32_t> FreedPages;
+std::vector<IdxPageBefore> Images;
 
 // One insert or delete: the pages on its way down (to refuse cycles), the
 // pages it changed as they were before (kept pinned, so that none reaches the
-// disk half done), the records it frees (freed on disk only when it is done),
-// and how it ended.
+// disk half done), the records it frees (freed only when it is done), and how
+// it ended.
 struct Change {
   IdxFile& f;
   SearchKey key;
@@ -269,22 +285,56 @@ void Keep(Change& c, int s) {
   for (const Saved& x : c.saved) {
     if (x.slot == s) return;
   }
-  c.saved.push_back({s, IdxSlotPage(s), IdxSlotDirty(s), false});
+  bool dirty = IdxSlotDirty(s);
+  c.saved.push_back({s, IdxSlotRecord(s), IdxSlotPage(s), dirty, false, !dirty});
   IdxPin(s);
 }
 
-// A new page for the change; -1 on failure.
+// The page as it was before the change: kept, or as the cache has it.
+const IdxPage* PageBefore(Change& c, int32_t rec) {
+  for (const Saved& x : c.saved)
+    if (!x.taken && x.rec == rec) return &x.page;
+  int s = IdxGetSlot(c.f, rec);
+  return s < 0 ? nullptr : &IdxSlotPage(s);
+}
+
+// Whether record r, which the free chain offers, is a page of the tree as it
+// was before the change: a search for its first entry meets it on the way.
+bool InTree(Change& c, int32_t r, const IdxPage& pg) {
+  if (pg.count < 1 || pg.count > IdxMaxItems || pg.items[1].len > c.f.keyLength) return false;
+  SearchKey k = ItemKey(pg.items[1]);
+  int32_t p = c.root;
+  for (int depth = 0; p != 0 && depth < IdxMaxDepth; ++depth) {
+    if (p == r) return true;
+    const IdxPage* page = PageBefore(c, p);
+    if (!page) return false;
+    Hit h = SearchPage(*page, k, pg.items[1].ref, c.f.duplicates);
+    if (h.found) return false;
+    p = ChildOf(*page, h.r);
+  }
+  return false;
+}
+
+// A new page for the change; -1 on failure. A record from the free chain
+// that is still a page of the tree is a damaged chain: reusing it would
+// overwrite the page.
 int TakePage(Change& c, int32_t& rec) {
-  int s = IdxNewSlot(c.f, rec);
+  IdxPage before;
+  bool reused = false;
+  int s = IdxNewSlot(c.f, rec, before, reused);
   if (s < 0) return -1;
-  c.saved.push_back({s, IdxPage{}, false, true});
+  c.saved.push_back({s, rec, before, false, true, reused});
   IdxPin(s);
+  if (reused && InTree(c, rec, before)) {
+    IdxUnitError(IdxErrFormat);
+    return -1;
+  }
   return s;
 }
 
-// Success: the pages go free to be written, the freed records join the free
-// chain. Failure: every page as it was and the file record as it was, so that
-// the cache holds what it held before and the disk never saw the change.
+// Failure: every page as it was and the file record as it was, so that the
+// cache holds what it held before and the disk never saw the change (or saw
+// it put back). Either way the pages go free to be taken again.
 void FinishChange(Change& c, bool ok) {
   if (!ok && !c.refused) {
     for (auto it = c.saved.rbegin(); it != c.saved.rend(); ++it) {
@@ -294,13 +344,21 @@ void FinishChange(Change& c, bool ok) {
         IdxRestoreSlot(it->slot, it->page, it->dirty);
       }
     }
+    if (IdxShared) IdxCacheForgetFreed(c.f);
     c.f.header = c.header;
     c.f.recordCount = c.recordCount;
     c.f.root = c.root;
   }
   for (const Saved& x : c.saved) IdxUnpin(x.slot);
-  if (!ok) return;
-  for (int32_t rec : c.freed) IdxFreePage(c.f, rec);
+}
+
+// Multi-user mode: the change goes to disk at once, with the images of the
+// pages it overwrites.
+bool WriteShared(Change& c) {
+  Images.clear();
+  for (const Saved& x : c.saved)
+    if (x.image) Images.push_back({x.rec, &x.page});
+  return IdxWriteShared(c.f, Images, c.header, c.recordCount);
 }
 
 // Pins the page for a step down; -1 on a read failure, a cycle or a path
@@ -598,11 +656,16 @@ bool DeleteFrom(Change& c, int32_t rec, bool& small) {
   return small ? Underflow(c, s, q, h.r, small) : true;
 }
 
-void EndChange(IdxFile& f, Change& c, int counterStep) {
+void EndChange(IdxFile& f, Change& c, int keys) {
   bool ok = IdxOk;
+  if (ok) {
+    for (int32_t rec : c.freed) IdxFreePage(f, rec);
+    IdxCountKeys(f.header, keys);
+  }
+  if (ok && IdxShared) ok = WriteShared(c);
   FinishChange(c, ok);
-  if (ok) f.header.counter += counterStep;
-  IdxEndShared(f, ok);
+  IdxEndShared(f);
+  IdxOk = ok;
   IdxEmptyPath(f);
 }
 
@@ -635,11 +698,9 @@ void IdxClearKey(IdxFile& f) {
   IdxDataRef = 0;
 }
 
-void IdxFindKey(IdxFile& f) {
-  if (!IdxUsable(f)) return;
-  CutInPlace(IdxKey, f.keyLength);
-  SearchKey key = MakeKey(IdxKey, f.keyLength);
-  int32_t wanted = IdxDataRef;
+namespace {
+
+void FindOnce(IdxFile& f, const SearchKey& key, int32_t wanted) {
   IdxOk = true;
   bool found = Locate(f, key);
   if (!IdxOk) return IdxEmptyPath(f);
@@ -668,28 +729,92 @@ void IdxFindKey(IdxFile& f) {
   IdxOk = IdxOk && SameKey(key, IdxKey);
 }
 
-void IdxSearchKey(IdxFile& f) {
-  if (!IdxUsable(f)) return;
-  CutInPlace(IdxKey, f.keyLength);
-  SearchKey key = MakeKey(IdxKey, f.keyLength);
+void SearchOnce(IdxFile& f, const SearchKey& key) {
   IdxOk = true;
   bool found = Locate(f, key);
   if (!IdxOk) return EndOfWalk(f);
   if (found) {
     int s = IdxGetSlot(f, f.path[f.depth].page);
     if (s < 0) return EndOfWalk(f);
-    TakeItem(IdxSlotPage(s).items[f.path[f.depth].index]);
+    TakeItem(f, IdxSlotPage(s).items[f.path[f.depth].index]);
     return;
   }
   NextEntry(f);
 }
 
+// A reader that met a page beyond the file as it knew it counted the file
+// again; when that found another program's change, the file was read anew
+// and the operation starts again on the tree as it is now (a few times at
+// most: the other program may go on changing it).
+constexpr int readTries = 3;
+
+// Finds the entry a step started from in the tree as it is now; going back
+// from an entry that is gone, the greatest entry below it is the answer.
+// True when the step is still to be made.
+bool StandAgain(IdxFile& f, const IdxItem& from, bool forward) {
+  bool found = Locate(f, ItemKey(from), from.ref);
+  if (forward || found) return true;
+  if (f.depth == 0) {
+    EndOfWalk(f);
+    return false;
+  }
+  int s = IdxGetSlot(f, f.path[f.depth].page);
+  if (s < 0) {
+    EndOfWalk(f);
+    return false;
+  }
+  TakeItem(f, IdxSlotPage(s).items[f.path[f.depth].index]);
+  IdxOk = true;
+  return false;
+}
+
+void Walk(IdxFile& f, bool forward) {
+  IdxItem from = f.at;
+  bool placed = f.depth > 0;
+  for (int tries = 0; tries < readTries; ++tries) {
+    uint32_t seen = f.refreshes;
+    bool step = tries == 0 || !placed || StandAgain(f, from, forward);
+    if (f.refreshes != seen) continue;
+    if (step) forward ? NextEntry(f) : PrevEntry(f);
+    if (f.refreshes == seen) return;
+    if (!placed) IdxEmptyPath(f);
+  }
+}
+
+}  // namespace
+
+void IdxFindKey(IdxFile& f) {
+  if (!IdxUsable(f)) return;
+  CutInPlace(IdxKey, f.keyLength);
+  SearchKey key = MakeKey(IdxKey, f.keyLength);
+  int32_t wanted = IdxDataRef;
+  for (int tries = 0; tries < readTries; ++tries) {
+    uint32_t seen = f.refreshes;
+    FindOnce(f, key, wanted);
+    if (f.refreshes == seen) return;
+    IdxKey.assign(key.key, static_cast<size_t>(key.len));
+    IdxDataRef = wanted;
+  }
+}
+
+void IdxSearchKey(IdxFile& f) {
+  if (!IdxUsable(f)) return;
+  CutInPlace(IdxKey, f.keyLength);
+  SearchKey key = MakeKey(IdxKey, f.keyLength);
+  for (int tries = 0; tries < readTries; ++tries) {
+    uint32_t seen = f.refreshes;
+    SearchOnce(f, key);
+    if (f.refreshes == seen) return;
+    IdxKey.assign(key.key, static_cast<size_t>(key.len));
+  }
+}
+
 void IdxNextKey(IdxFile& f) {
-  if (IdxUsable(f)) NextEntry(f);
+  if (IdxUsable(f)) Walk(f, true);
 }
 
 void IdxPrevKey(IdxFile& f) {
-  if (IdxUsable(f)) PrevEntry(f);
+  if (IdxUsable(f)) Walk(f, false);
 }
 
 void AddKey(IdxFile& f) {
@@ -699,7 +824,7 @@ void AddKey(IdxFile& f) {
   int res = InsertInto(c, f.root, up);
   if (res == 1 && !NewRoot(c, up)) IdxOk = false;
   if (res < 0) IdxOk = false;
-  EndChange(f, c, 1000);
+  EndChange(f, c, 1);
 }
 
 void DeleteKey(IdxFile& f) {
@@ -715,7 +840,7 @@ void DeleteKey(IdxFile& f) {
   } else {
     IdxOk = false;
   }
-  EndChange(f, c, -1000);
+  EndChange(f, c, -1);
 }
 
 }  // namespace fc
