@@ -3,16 +3,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <map>
 #include <memory>
 
+#include "platform/clock.h"
 #include "platform/doserror.h"
 #include "platform/drives.h"
 #include "platform/hostfiles.h"
@@ -145,6 +144,37 @@ bool Overlaps(const Range& r, uint32_t start, uint32_t length) {
   return a < d && c < b;
 }
 
+// Whether one of the handle's own locks covers the range: then no other
+// handle can hold a conflicting lock there, and the test is spared.
+bool OwnLockCovers(const OpenDesc& d, int64_t start, uint32_t length) {
+  for (const Range& r : d.locks)
+    if (start >= r.start && start + length <= int64_t(r.start) + r.length) return true;
+  return false;
+}
+
+// Polls until done() or maxMs have been waited: at once, then in pauses
+// that grow from 1 to 4 ms. The pauses are the clock service's, so that the
+// virtual clock of tests waits no real time.
+template <class Done>
+bool WaitFor(unsigned maxMs, Done done) {
+  if (done()) return true;
+  for (unsigned waited = 0, step = 1; waited < maxMs; step = std::min(step * 2, 4u)) {
+    step = std::min(step, maxMs - waited);
+    Delay(step);
+    waited += step;
+    if (done()) return true;
+  }
+  return false;
+}
+
+// Whether the range is free of other handles' locks that a transfer of the
+// given lock type conflicts with, after waiting for such a lock to go: the
+// other program is in the middle of one short change.
+bool RangeFree(const HandleEntry& e, short type, int64_t off, uint32_t count) {
+  if (count == 0 || OwnLockCovers(*e.desc, off, count)) return true;
+  return WaitFor(dosTransferWaitMs, [&] { return !Conflicts(e.fd, type, off, count); });
+}
+
 }  // namespace
 
 uint8_t DosOpen(const std::string& dosPath, uint8_t mode, uint16_t& handle) {
@@ -169,8 +199,10 @@ uint8_t DosCreate(const std::string& dosPath, uint16_t& handle) {
   std::string host;
   if (uint8_t rc = DosToHost(dosPath, host)) return rc;
   if (IsDirectory(host)) return dosAccessDenied;
-  int fd = Host().open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return Err();
+  // Never through a link in the last component: in a shared directory
+  // another user may have planted one to a file of this user's.
+  int fd = Host().open(host.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == ELOOP ? dosAccessDenied : Err();
   // Exclusive first: an existing file that another handle holds is refused
   // before it is truncated.
   if (SetLock(fd, F_WRLCK, sentinelOpen, 1) != 0) {
@@ -188,8 +220,8 @@ uint8_t DosCreate(const std::string& dosPath, uint16_t& handle) {
 uint8_t DosCreateNew(const std::string& dosPath, uint16_t& handle, bool ownerOnly) {
   std::string host;
   if (uint8_t rc = DosToHost(dosPath, host)) return rc;
-  int fd =
-      Host().open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+  int fd = Host().open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       ownerOnly ? 0600 : 0666);
   if (fd < 0) return Err();
   return Register(fd, host, true, dosReadWrite | dosDenyNone, handle);
 }
@@ -237,7 +269,7 @@ uint8_t DosRead(uint16_t handle, int64_t offset, void* buf, uint32_t count, uint
     return 0;
   }
   int64_t off = offset < 0 ? d.pos : offset;
-  if (count > 0 && Conflicts(e->fd, F_RDLCK, off, count)) return dosAccessDenied;
+  if (!RangeFree(*e, F_RDLCK, off, count)) return dosAccessDenied;
   while (done < count) {
     ssize_t n = Host().pread(e->fd, p + done, count - done, off + done);
     if (n < 0 && errno == EINTR) continue;
@@ -267,7 +299,7 @@ uint8_t DosWrite(uint16_t handle, int64_t offset, const void* buf, uint32_t coun
     return 0;
   }
   int64_t off = offset < 0 ? d.pos : offset;
-  if (count > 0 && Conflicts(e->fd, F_WRLCK, off, count)) return dosAccessDenied;
+  if (!RangeFree(*e, F_WRLCK, off, count)) return dosAccessDenied;
   while (done < count) {
     ssize_t n = Host().pwrite(e->fd, p + done, count - done, off + done);
     if (n < 0 && errno == EINTR) continue;
@@ -360,6 +392,10 @@ uint8_t DosSetFTime(uint16_t handle, uint32_t dosTime) {
 }
 
 uint8_t DosLock(uint16_t handle, uint32_t start, uint32_t length) {
+  return DosLockWait(handle, start, length, 0);
+}
+
+uint8_t DosLockWait(uint16_t handle, uint32_t start, uint32_t length, unsigned maxMs) {
   HandleEntry* e = Find(handle);
   if (!e) return dosInvalidHandle;
   if (length == 0) return dosInvalidFunction;
@@ -369,10 +405,14 @@ uint8_t DosLock(uint16_t handle, uint32_t start, uint32_t length) {
   // would then free part of the other; DOS refused it.
   for (const Range& r : d.locks)
     if (Overlaps(r, start, length)) return dosLockViolation;
-  if (SetLock(e->fd, d.writableFd ? F_WRLCK : F_RDLCK, start, length) != 0)
-    return (errno == EAGAIN || errno == EACCES) ? dosLockViolation : Err();
-  d.locks.push_back({start, length});
-  return 0;
+  uint8_t code = 0;
+  WaitFor(maxMs, [&] {
+    if (SetLock(e->fd, d.writableFd ? F_WRLCK : F_RDLCK, start, length) == 0) code = 0;
+    else code = (errno == EAGAIN || errno == EACCES) ? dosLockViolation : Err();
+    return code != dosLockViolation;
+  });
+  if (code == 0) d.locks.push_back({start, length});
+  return code;
 }
 
 uint8_t DosUnlock(uint16_t handle, uint32_t start, uint32_t length) {
@@ -510,7 +550,35 @@ int HostRank(const std::string& dosName, const std::string& host) {
   return host == asGiven ? 1 : 2;
 }
 
+// Attributes, size and date of a host file or directory as DOS shows them;
+// false for what DOS has no entry for (devices, sockets) and what is missing.
+bool EntryOf(const std::string& host, DosDirEntry& de) {
+  struct stat st;
+  if (Host().stat(host.c_str(), &st) != 0) return false;
+  if (S_ISDIR(st.st_mode)) {
+    de.attr = faDirectory;
+  } else if (S_ISREG(st.st_mode)) {
+    de.attr = faArchive;
+    de.size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : uint32_t(st.st_size);
+  } else {
+    return false;
+  }
+  if (!(st.st_mode & S_IWUSR)) de.attr |= faReadOnly;
+  de.time = DosTimeFromHost(st.st_mtime);
+  return true;
+}
+
 }  // namespace
+
+uint8_t DosGetAttr(const std::string& dosPath, uint8_t& attr) {
+  attr = 0;
+  std::string host;
+  if (uint8_t rc = DosToHost(dosPath, host)) return rc;
+  DosDirEntry de;
+  if (!EntryOf(host, de)) return dosFileNotFound;
+  attr = de.attr;
+  return 0;
+}
 
 bool DosWildMatch(const std::string& pattern, const std::string& name) {
   std::string p = FcbForm(pattern), n = FcbForm(name);
@@ -552,19 +620,8 @@ uint8_t DosFindFirst(const std::string& dosPattern, uint8_t attr, DosSearchRec& 
     if (opens[name] != host) continue;
     DosDirEntry de;
     de.name = name;
-    struct stat st;
-    if (Host().stat((hostDir + "/" + host).c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      if (!(attr & faDirectory)) continue;
-      de.attr = faDirectory;
-    } else if (S_ISREG(st.st_mode)) {
-      de.attr = faArchive;
-      de.size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : uint32_t(st.st_size);
-    } else {
-      continue;
-    }
-    if (!(st.st_mode & S_IWUSR)) de.attr |= faReadOnly;
-    de.time = DosTimeFromHost(st.st_mtime);
+    if (!EntryOf(hostDir + "/" + host, de)) continue;
+    if ((de.attr & faDirectory) && !(attr & faDirectory)) continue;
     sr.pending.push_back(de);
   }
   return DosFindNext(sr);

@@ -5,6 +5,9 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -86,6 +89,19 @@ bool IsDir(const std::string& p) {
   return Host().stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Whether a host path, its links followed, stays inside root. A name that
+// does not exist yet (or a link to nothing) is judged by its directory; a
+// path that cannot be resolved at all is left to the call that uses it.
+bool LinksStayInside(const std::string& host, const std::string& root) {
+  char buf[PATH_MAX];
+  std::string realRoot = Host().realpath(root.c_str(), buf) ? buf : root;
+  if (Host().realpath(host.c_str(), buf)) return UnderRoot(buf, realRoot);
+  if (errno != ENOENT) return true;
+  std::string dir = host.substr(0, host.rfind('/'));
+  if (!Host().realpath(dir.empty() ? "/" : dir.c_str(), buf)) return true;
+  return UnderRoot(buf, realRoot);
+}
+
 // Finds DOS name (code page 437) in host directory dir whatever its case:
 // the name as given, then in small letters, then the first host name (in
 // byte order) that decodes to it, one that differs only in ASCII case
@@ -104,7 +120,11 @@ std::string FindNoCase(const std::string& dir, const std::string& name) {
   if (!d) return "";
   std::string found, dos;
   bool foundAscii = false;
+  // Code page 437 and UTF-8 agree on printable ASCII: a name of it is matched
+  // only by host names of its length, and the others need no decoding.
+  bool plain = std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
   while (dirent* e = Host().readdir(d)) {
+    if (plain && strlen(e->d_name) != name.size()) continue;
     if (!HostNameToCp437(e->d_name, dos) || !SameNoCase(dos, name)) continue;
     bool ascii = UpperAscii(dos) == UpperAscii(name);
     if (found.empty() || (ascii && !foundAscii) || (ascii == foundAscii && e->d_name < found)) {
@@ -305,7 +325,7 @@ std::string DeviceHostPath(const std::string& dosPath) {
 
 uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive) {
   Ready();
-  if (dosPath.size() > size_t(maxDosPath)) return dosPathNotFound;
+  if (dosPath.size() > size_t(maxDosPath)) return dosPathTooLong;
   int d = Drives.current;
   std::string rest = dosPath;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -335,25 +355,28 @@ uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive) {
       if (!UnderRoot(base, root)) base = root;
       continue;
     }
-    if (c.find(':') != std::string::npos) return dosPathNotFound;
+    if (c.find(':') != std::string::npos) return dosInvalidName;
     std::string found = FindNoCase(base, c);
     if (!found.empty()) {
       base = Join(base, found);
-    } else if (last && ValidDosName(c)) {
-      base = Join(base, Cp437ToHostName(UpperAscii(c)));
+    } else if (!ValidDosName(c)) {
+      return dosInvalidName;  // not "not found": no such name can be made either
     } else if (last) {
-      return dosFileNotFound;
+      base = Join(base, Cp437ToHostName(UpperAscii(c)));
     } else {
       return dosPathNotFound;
     }
   }
+  // C: is the host root, where links may lead anywhere; any other drive is
+  // a directory that others may write into, so its links must stay inside.
+  if (d != 2 && root != "/" && !LinksStayInside(base, root)) return dosAccessDenied;
   host = base;
   return 0;
 }
 
 uint8_t DosSplitPattern(const std::string& dosPath, std::string& hostDir, std::string& pattern,
                         int* drive) {
-  if (dosPath.size() > size_t(maxDosPath)) return dosPathNotFound;
+  if (dosPath.size() > size_t(maxDosPath)) return dosPathTooLong;
   size_t cut = dosPath.find_last_of("\\/:");
   std::string dir = cut == std::string::npos ? "" : dosPath.substr(0, cut + 1);
   pattern = cut == std::string::npos ? dosPath : dosPath.substr(cut + 1);

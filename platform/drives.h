@@ -62,8 +62,10 @@ std::string DeviceHostPath(const std::string& dosPath);
 // DOS path (code page 437) to host path (UTF-8). Existing components are
 // found whatever their case, among host names that decode to code page 437;
 // the last one may be missing (it is then appended with its ASCII letters
-// upper-cased, in UTF-8). Paths over
-// 80 characters give 3, an unmapped drive 15, a missing directory 3.
+// upper-cased, in UTF-8). Paths over 80 characters give dosPathTooLong, a
+// missing component that is no valid DOS name dosInvalidName, an unmapped
+// drive 15, a missing directory 3; on a drive other than C:, a path whose
+// links lead outside its root gives 5.
 // drive receives the drive number (0 = A:) when not null.
 uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive = nullptr);
 // Host directory for the directory part of a search pattern; pattern gets the name part.
