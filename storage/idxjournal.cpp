@@ -25,10 +25,10 @@ namespace {
 //   28   4  checksum of bytes 4 to 27 and 32 to the end
 //   32  18  the header before the change
 //   50  18  the header after it
-//   68   4  zero
+//   68   4  records of the index after the change
 //   72  4n  the record numbers of the images, then the n images of R bytes
 constexpr size_t offSize = 4, offNameLen = 6, offName = 8, offCount = 20, offRecords = 24,
-                 offSum = 28, offBefore = 32, offAfter = 50, headSize = 72;
+                 offSum = 28, offBefore = 32, offAfter = 50, offRecordsAfter = 68, headSize = 72;
 constexpr size_t nameMax = 12;
 const uint8_t magic[4] = {'F', 'C', 'I', 'J'};
 constexpr size_t maxTransfer = 65535;  // bytes in one block transfer of the side file
@@ -65,9 +65,19 @@ uint64_t Fnv(const uint8_t* p, size_t n, uint64_t h = 14695981039346656037ull) {
   return h;
 }
 
+// FNV-1a over little-endian 8-byte words, the rest a byte at a time: a
+// change's images are hashed on every change, eight times faster so.
+uint64_t FnvWords(const uint8_t* p, size_t n, uint64_t h) {
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t w = GetLe32(p) | (uint64_t(GetLe32(p + 4)) << 32);
+    h = (h ^ w) * 1099511628211ull;
+  }
+  return Fnv(p, n, h);
+}
+
 uint32_t Checksum(const uint8_t* bytes, size_t total) {
   uint64_t h = Fnv(bytes + offSize, offSum - offSize);
-  h = Fnv(bytes + offBefore, total - offBefore, h);
+  h = FnvWords(bytes + offBefore, total - offBefore, h);
   return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
@@ -150,6 +160,9 @@ void BuildSide(const Side& s, const IdxFile& f, const std::vector<IdxRecordWrite
   std::memcpy(b + offName, s.owner.data(), s.owner.size());
   PutLe32(b + offCount, n);
   PutLe32(b + offRecords, static_cast<uint32_t>(records));
+  int32_t after = records;
+  for (const IdxRecordWrite& w : writes) after = std::max(after, w.rec + 1);
+  PutLe32(b + offRecordsAfter, static_cast<uint32_t>(after));
   std::memcpy(b + offBefore, headerBefore, IdxHeaderSize);
   std::memcpy(b + offAfter, headerNow, IdxHeaderSize);
   uint8_t* nums = b + headSize;
@@ -285,12 +298,15 @@ bool IdxWriteChange(IdxFile& f, std::vector<IdxRecordWrite>& writes, const uint8
   return ok;
 }
 
-int IdxSidePending(const IdxFile& f, const uint8_t* header) {
+int IdxSidePending(const IdxFile& f, const uint8_t* header, int32_t& records) {
+  records = -1;
   Side* s = FindSide(f.id);
   uint8_t head[headSize];
   int got = s ? ReadHead(*s, f.file.recSize, head) : 0;
   if (got <= 0) return got;
-  return std::memcmp(head + offAfter, header, IdxHeaderSize) != 0;
+  if (std::memcmp(head + offAfter, header, IdxHeaderSize) != 0) return 1;
+  records = GetLe32s(head + offRecordsAfter);
+  return 0;
 }
 
 bool IdxSideRecover(const IdxFile& f, FileRecord& file) {

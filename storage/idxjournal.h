@@ -47,8 +47,11 @@ bool IdxWriteChange(IdxFile& f, std::vector<IdxRecordWrite>& writes, const uint8
 
 // Whether the side file holds a change that was cut short, as far as can be
 // told without the header lock; `header` is the file's first 18 bytes now.
-// 1 yes, 0 no, -1 the side file could not be read (reported).
-int IdxSidePending(const IdxFile& f, const uint8_t* header);
+// 1 yes, 0 no, -1 the side file could not be read (reported). When the side
+// file holds the change that gave the file this header, `records` becomes
+// the file's record count (written last, the header says that no program
+// has changed the file since), else -1.
+int IdxSidePending(const IdxFile& f, const uint8_t* header, int32_t& records);
 // Puts back a change that was cut short, through `file` (the index opened for
 // writing); the caller holds the header lock in multi-user mode. True when
 // records were put back (the caller then drops what it cached of the file).

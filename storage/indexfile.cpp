@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "platform/console.h"
-#include "platform/dosfiles.h"
 #include "platform/memory.h"
 #include "platform/process.h"
 #include "storage/idxcache.h"
@@ -24,6 +23,7 @@ namespace fc {
 namespace {
 
 constexpr size_t maxRecord = IdxMaxKeyLen * 10 + 95;
+constexpr uint8_t codeReadFault = 100;
 
 // The header lock of the file being changed is held (changes never nest).
 bool holding = false;
@@ -104,12 +104,17 @@ bool ReadHeader(IdxFile& f, IdxHeader& h, int32_t& recordCount, bool& restored) 
     IdxOk = false;
     return false;
   }
-  int pending = IdxSidePending(f, rec);
-  if (pending > 0 && Recover(f)) {
-    restored = true;
-    if (!IdxReadHeaderBytes(f.file, rec)) pending = -1;
+  // Under the header lock, the side file of the change that wrote this header
+  // knows the record count (no program can be writing either meanwhile);
+  // otherwise the file's size tells it.
+  int pending = IdxSidePending(f, rec, recordCount);
+  if (!holding) recordCount = -1;
+  if (pending > 0) {
+    restored = Recover(f);
+    recordCount = -1;
+    if (!IdxReadHeaderBytes(f.file, rec)) pending = -1;  // as the lock found it
   }
-  if (pending < 0 || !IdxFileRecords(f.file, recordCount)) {
+  if (pending < 0 || (recordCount < 0 && !IdxFileRecords(f.file, recordCount))) {
     IdxOk = false;
     return false;
   }
@@ -245,13 +250,12 @@ bool IdxWriteHeaderBytes(const FileRecord& file, const uint8_t* bytes) {
 }
 
 bool IdxFileRecords(const FileRecord& file, int32_t& records) {
-  uint32_t size = 0;
-  uint8_t code;
-  do {
-    code = DosFileSize(file.handle, size);
-  } while (!CheckIO(code, code ? "Lezen " + file.name : std::string()));
+  uint32_t size = FileSizeOf(file);
   records = static_cast<int32_t>(std::min<uint32_t>(size / file.recSize, INT32_MAX));
-  return !IOFailed;
+  if (size > 0) return true;
+  // An open index holds its header at least: the size could not be read.
+  CheckIO(codeReadFault, "Lezen " + file.name);
+  return false;
 }
 
 bool IdxUsable(const IdxFile& f) {
