@@ -52,9 +52,11 @@ IdxHeader UnpackHeader(const uint8_t* rec) {
   return h;
 }
 
+// The header record itself is whole, and root and free chain lie in the file.
 bool HeaderFits(const IdxHeader& h, int32_t recordCount) {
   auto inFile = [&](int32_t r) { return r >= 1 && r < recordCount; };
-  return (h.root == 0 || inFile(h.root)) && (h.firstFree == -1 || inFile(h.firstFree));
+  return recordCount >= 1 && (h.root == 0 || inFile(h.root)) &&
+         (h.firstFree == -1 || inFile(h.firstFree));
 }
 
 // The header of a new file.

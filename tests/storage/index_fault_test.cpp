@@ -337,5 +337,51 @@ TEST_F(IndexFaultTest, MultiUserCloseAndCommitLoseNothing) {
   IdxShared = false;
 }
 
+// A disk full from the change's third write on: the side file and the new
+// pages are written, then neither the pages it overwrites nor their putting
+// back. The change is cut short on disk, as by a kill.
+void CutShortByAFullDisk(IdxFile& w) {
+  ResetFileFaults();
+  FileFaults.counted = changingHostCalls;
+  FileFaults.failAt = 3;
+  FileFaults.error = ENOSPC;
+  FileFaults.sticky = true;
+  UseHostFileCalls(FaultFileCalls);
+  Add(w, 70);
+  UseHostFileCalls(RealFileCalls);
+  EXPECT_FALSE(IdxOk);
+}
+
+// A reader's refresh puts such a change back before it reads the tree; a
+// file created anew under the same name never gets its images.
+TEST_F(IndexFaultTest, ChangeCutShortIsPutBackByTheNextReader) {
+  Make(Keys(0, 70));
+  IdxShared = true;
+  IdxFile w, r;
+  ASSERT_TRUE(IdxOpen(w, dos, keyLength, false));
+  ASSERT_TRUE(IdxOpenReadOnly(r, dos, keyLength, false));
+  ASSERT_EQ(ThroughUnit(r), Keys(0, 70));
+  CutShortByAFullDisk(w);
+  EXPECT_FALSE(test::WalkIndexFile(dir.File("F.IX1"), keyLength, false).faults.empty());
+  IdxChangedByOther = false;
+  IdxRefresh(r, false);
+  EXPECT_TRUE(IdxChangedByOther);
+  EXPECT_EQ(OnDisk(), Keys(0, 70));
+  EXPECT_EQ(ThroughUnit(r), Keys(0, 70));
+  Add(w, 70);
+  EXPECT_TRUE(IdxOk);
+  EXPECT_EQ(OnDisk(), Keys(0, 71));
+
+  Del(w, 70);
+  CutShortByAFullDisk(w);
+  IdxClose(r);
+  IdxClose(w);
+  IdxShared = false;
+  ASSERT_TRUE(IdxCreate(w, dos, keyLength, false));
+  IdxClose(w);
+  EXPECT_TRUE(OnDisk().empty());
+  EXPECT_TRUE(Reopened().empty());
+}
+
 }  // namespace
 }  // namespace fc
