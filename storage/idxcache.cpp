@@ -265,17 +265,16 @@ void KeepGroup(IdxFile& f, OpenEntry& e, int32_t first, int32_t count, int32_t e
 
 // Before a record beyond the file as this program knows it counts as damage,
 // the file is counted again: another program may have grown it. 1: it grew;
-// 0: it did not; -1: the file was read anew (another program's change), and
-// the operation at work starts again.
+// 0: it did not; -1: the count failed (reported), or the file was read anew
+// (another program's change) and the operation at work starts again.
 int Recount(IdxFile& f) {
   uint32_t seen = f.refreshes;
-  bool grew = IdxRecount(f);
-  if (f.refreshes != seen) return -1;
-  return grew ? 1 : 0;
+  int grew = IdxRecount(f);
+  return f.refreshes != seen ? -1 : grew;
 }
 
 int Damaged() {
-  if (IdxOk) IdxUnitError(IdxErrFormat);  // else the recount reported it
+  IdxUnitError(IdxErrFormat);
   return -1;
 }
 
@@ -395,6 +394,7 @@ int IdxGetSlot(IdxFile& f, int32_t rec) {
     if (grew < 0) return -1;
     if (grew == 0 || rec >= f.recordCount) return Damaged();
     e = FindEntry(f.id);
+    if (!e) return -1;
   }
   int32_t count = 0;
   int32_t first = ReadGroup(f, rec, count);

@@ -129,20 +129,27 @@ bool ReadHeader(IdxFile& f, IdxHeader& h, int32_t& recordCount, bool& restored) 
 }
 
 // Re-reads the header; when another program changed the file, drops what is
-// cached of it and forgets the place in it.
-void Resync(IdxFile& f, bool findAgain) {
+// cached of it and forgets the place in it. False (IdxOk false) when the
+// header could not be read or is damaged.
+bool Resync(IdxFile& f, bool findAgain) {
   int32_t count = f.recordCount;
   uint32_t counter = f.header.counter;
   IdxHeader h;
   int32_t newCount = 0;
   bool restored = false;
-  bool ok = IdxOk;
-  IdxOk = true;
-  if (!ReadHeader(f, h, newCount, restored)) return;
-  IdxOk = ok;
+  bool read;
+  {
+    // The refresh leaves IdxOk as it found it, unless it fails.
+    SavedValue<bool> keep(IdxOk, true);
+    read = ReadHeader(f, h, newCount, restored);
+  }
+  if (!read) {
+    IdxOk = false;
+    return false;
+  }
   f.header = h;
   f.recordCount = newCount;
-  if (!restored && newCount == count && h.counter == counter) return;
+  if (!restored && newCount == count && h.counter == counter) return true;
   Beep(190, 8);
   IdxChangedByOther = true;
   IdxCacheDrop(f.id);
@@ -150,6 +157,7 @@ void Resync(IdxFile& f, bool findAgain) {
   IdxEmptyPath(f);
   ++f.refreshes;
   if (findAgain) IdxFindKey(f);
+  return true;
 }
 
 bool OpenIndex(IdxFile& f, const std::string& name, int keyLength, bool duplicates,
@@ -385,22 +393,19 @@ void IdxRefresh(IdxFile& f, bool findAgain) {
   if (IdxShared && IdxUsable(f)) Resync(f, findAgain);
 }
 
-bool IdxRecount(IdxFile& f) {
+int IdxRecount(IdxFile& f) {
   int32_t known = f.recordCount;
   if (IdxShared && !holding) {
-    bool ok = IdxOk;
-    Resync(f, false);
-    if (!IdxOk) return false;
-    IdxOk = ok;
+    if (!Resync(f, false)) return -1;
   } else {
     int32_t records = 0;
     if (!IdxFileRecords(f.file, records)) {
       IdxOk = false;
-      return false;
+      return -1;
     }
     f.recordCount = std::max(f.recordCount, records);
   }
-  return f.recordCount > known;
+  return f.recordCount > known ? 1 : 0;
 }
 
 bool IdxBeginChange(IdxFile& f, const char* readOnlyText) {
@@ -419,8 +424,7 @@ bool IdxBeginChange(IdxFile& f, const char* readOnlyText) {
     return false;
   }
   holding = true;
-  Resync(f, false);
-  if (!IdxOk) {
+  if (!Resync(f, false)) {
     IdxEndShared(f);
     IdxEmptyPath(f);
     return false;

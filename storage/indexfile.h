@@ -52,7 +52,8 @@ bool IdxFileRecords(const FileRecord& file, int32_t& records);
 
 // Called before a record beyond the file as known counts as damage: counts
 // the records again and, in multi-user mode outside a change, refreshes.
-// True when the file has more records than were known.
-bool IdxRecount(IdxFile& f);
+// 1 when the file has more records than were known, 0 when not, -1 when
+// the count failed (reported).
+int IdxRecount(IdxFile& f);
 
 }  // namespace fc

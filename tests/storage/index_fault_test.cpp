@@ -126,6 +126,15 @@ struct IndexFaultTest : ::testing::Test {
     return through;
   }
 
+  // A file of `keys` open twice in multi-user mode, as by two programs.
+  void OpenTwice(const Entries& keys, IdxFile& a, IdxFile& b, bool bReadOnly) {
+    Make(keys);
+    IdxShared = true;
+    ASSERT_TRUE(IdxOpen(a, dos, keyLength, false));
+    ASSERT_TRUE(bReadOnly ? IdxOpenReadOnly(b, dos, keyLength, false)
+                          : IdxOpen(b, dos, keyLength, false));
+  }
+
   void StartCounting() { bells = test::Bells(); }
   int Reports() { return test::Bells() - bells; }
 
@@ -355,11 +364,8 @@ void CutShortByAFullDisk(IdxFile& w) {
 // A reader's refresh puts such a change back before it reads the tree; a
 // file created anew under the same name never gets its images.
 TEST_F(IndexFaultTest, ChangeCutShortIsPutBackByTheNextReader) {
-  Make(Keys(0, 70));
-  IdxShared = true;
   IdxFile w, r;
-  ASSERT_TRUE(IdxOpen(w, dos, keyLength, false));
-  ASSERT_TRUE(IdxOpenReadOnly(r, dos, keyLength, false));
+  OpenTwice(Keys(0, 70), w, r, true);
   ASSERT_EQ(ThroughUnit(r), Keys(0, 70));
   CutShortByAFullDisk(w);
   EXPECT_FALSE(test::WalkIndexFile(dir.File("F.IX1"), keyLength, false).faults.empty());
@@ -381,6 +387,41 @@ TEST_F(IndexFaultTest, ChangeCutShortIsPutBackByTheNextReader) {
   IdxClose(w);
   EXPECT_TRUE(OnDisk().empty());
   EXPECT_TRUE(Reopened().empty());
+}
+
+// Host calls of one operation, counted by the fault back-end without a fault.
+struct Counted {
+  long preads = 0, fsyncs = 0;
+  explicit Counted(const std::function<void()>& op) {
+    ResetFileFaults();
+    UseHostFileCalls(FaultFileCalls);
+    op();
+    UseHostFileCalls(RealFileCalls);
+    preads = FileFaults.perCall[size_t(HostCall::pread)];
+    fsyncs = FileFaults.perCall[size_t(HostCall::fsync)];
+  }
+};
+
+// While no other program changes the file, a multi-user change keeps what it
+// cached: it reads the header and the side file's head, and no page. Another
+// program's change makes it read the pages again. No change forces the file
+// to disk: its close does.
+TEST_F(IndexFaultTest, MultiUserChangeKeepsItsCacheAndLeavesTheFsyncToTheClose) {
+  IdxFile f, other;
+  OpenTwice(Keys(0, 200), f, other, false);
+  Add(f, 200);
+  Counted alone([&] { Add(f, 201); });
+  EXPECT_TRUE(IdxOk);
+  EXPECT_LE(alone.preads, 2);
+  EXPECT_EQ(alone.fsyncs, 0);
+  Add(other, 202);
+  Counted after([&] { Add(f, 203); });
+  EXPECT_GT(after.preads, 2);
+  EXPECT_EQ(after.fsyncs, 0);
+  IdxClose(other);
+  Counted close([&] { IdxClose(f); });
+  EXPECT_EQ(close.fsyncs, 1);
+  EXPECT_EQ(Reopened(), Keys(0, 204));
 }
 
 }  // namespace

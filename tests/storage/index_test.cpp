@@ -999,6 +999,7 @@ TEST_F(IndexTest, ReaderThatDidNotRefreshSeesNoFalseDamage) {
   int32_t root = w.root;
   for (int i = 0; i < 12; ++i) Add(w, "X" + std::to_string(100 + i), 200 + i);  // leaves split
   ASSERT_EQ(w.root, root);
+  IdxOk = false;  // as after the end of an earlier walk
   auto walked = WalkForward(late);
   EXPECT_EQ(walked.size(), 72u);
   EXPECT_EQ(walked, WalkForward(w));
