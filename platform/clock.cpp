@@ -1,12 +1,12 @@
 #include "platform/clock.h"
 
 #include <time.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
+#include "platform/notices.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
 
@@ -17,26 +17,9 @@ namespace {
 constexpr int64_t kMsPerDay = 86400000;
 
 struct ClockState {
-  bool isVirtual = false;
-  int64_t startDays = 0;  // virtual start: days since 1970-01-01
-  int64_t startMs = 0;    //                and milliseconds since midnight
-  uint64_t advanced = 0;  // milliseconds that Delay has added
-  bool soundOn = false;
-  unsigned hz = 0;
-  uint64_t soundStart = 0;
-  std::vector<ToneEntry> tones;
+  ClockBackend backend{};
+  unsigned hz = 0;  // the speaker's pitch, 0 = silent
 };
-ClockState C;
-
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-int64_t DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
 
 DosDate CivilFromDays(int64_t z) {
   const int64_t days = z;
@@ -53,14 +36,9 @@ DosDate CivilFromDays(int64_t z) {
   return {y, m, d, dow};
 }
 
-// Now as local days since 1970 and milliseconds since local midnight.
-void Now(int64_t& days, int64_t& ms) {
-  if (C.isVirtual) {
-    int64_t t = C.startMs + static_cast<int64_t>(C.advanced);
-    days = C.startDays + t / kMsPerDay;
-    ms = t % kMsPerDay;
-    return;
-  }
+// ---- the real back-end ----
+
+void HostNow(int64_t& days, int64_t& ms) {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   tm local{};
@@ -69,17 +47,68 @@ void Now(int64_t& days, int64_t& ms) {
   ms = ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000LL + ts.tv_nsec / 1000000;
 }
 
-// A bell goes to the terminal only when the program runs on one, and not
-// when sound is switched off.
-void Bell() {
-  const char* setting = std::getenv("FC_SOUND");
-  if (setting && std::strcmp(setting, "0") == 0) return;
-  if (!TerminalActive()) return;
-  ssize_t n = write(1, "\a", 1);
-  (void)n;
+void HostWait(unsigned ms) {
+  timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+struct HostSound {
+  bool off = false;       // FC_SOUND=0
+  bool sounding = false;
+};
+HostSound H;
+
+// A sound is one bell on the terminal, unless sound is switched off; a new
+// pitch straight after another is the same sound going on.
+void HostSpeaker(unsigned hz) {
+  bool start = hz != 0 && !H.sounding;
+  H.sounding = hz != 0;
+  if (start && !H.off) TerminalBell();
+}
+
+uint64_t HostMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return uint64_t(ts.tv_sec) * 1000000 + uint64_t(ts.tv_nsec) / 1000;
 }
 
 }  // namespace
+
+const ClockBackend RealClock = {HostNow, HostWait, HostSpeaker, HostMicros};
+
+namespace {
+
+ClockState C{RealClock};  // after the table: a copy of its contents
+
+void Now(int64_t& days, int64_t& ms) {
+  C.backend.now(days, ms);
+  days += ms / kMsPerDay;
+  ms %= kMsPerDay;
+}
+
+}  // namespace
+
+void UseClockBackend(const ClockBackend& backend) { C = ClockState{backend}; }
+
+void InitClock() {
+  const char* setting = std::getenv("FC_SOUND");
+  std::string value = setting ? setting : "";
+  H = HostSound{};
+  H.off = value == "0";
+  if (!value.empty() && value != "0" && value != "1")
+    SettingNotice("FC_SOUND", value, "0 of 1", "geluid aan");
+  UseRealClock();
+}
+
+int64_t DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
 
 DosDate GetDate() {
   int64_t days, ms;
@@ -103,46 +132,25 @@ uint32_t TicksSinceMidnight() {
 
 void Delay(unsigned ms) {
   VideoFlush();
-  if (C.isVirtual) {
-    C.advanced += ms;
-    return;
-  }
-  timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
+  C.backend.wait(ms);
 }
+
+uint64_t MonotonicMicros() { return C.backend.micros(); }
 
 void Sound(unsigned hz) {
   if (hz < 20) {
     NoSound();
     return;
   }
-  if (C.soundOn && C.hz == hz) return;
-  bool wasOn = C.soundOn;
-  NoSound();
-  C.soundOn = true;
+  if (C.hz == hz) return;
   C.hz = hz;
-  C.soundStart = C.advanced;
-  if (!wasOn && !C.isVirtual) Bell();
+  C.backend.speaker(hz);
 }
 
 void NoSound() {
-  if (!C.soundOn) return;
-  C.soundOn = false;
-  if (C.isVirtual) C.tones.push_back({C.hz, static_cast<unsigned>(C.advanced - C.soundStart)});
+  if (C.hz == 0) return;
+  C.hz = 0;
+  C.backend.speaker(0);
 }
-
-void UseVirtualClock(DosDate date, DosTime time) {
-  C = ClockState{};
-  C.isVirtual = true;
-  C.startDays = DaysFromCivil(date.year, date.month, date.day);
-  C.startMs = ((time.hour * 60 + time.minute) * 60 + time.second) * 1000LL + time.hundredths * 10;
-}
-
-void UseRealClock() { C = ClockState{}; }
-
-uint64_t VirtualMillis() { return C.advanced; }
-
-std::vector<ToneEntry>& ToneLog() { return C.tones; }
 
 }  // namespace fc

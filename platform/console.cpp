@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/video.h"
 
 namespace fc {
@@ -79,7 +81,28 @@ void ClrEol() {
   VideoScrollUp(VideoCursorX(), y, Console.winX2, y, 0, TextAttr);
 }
 
-void ConWriteChar(uint8_t ch) {
+namespace {
+
+bool Echoing() {
+  return ConsoleToStdout && Console.winX1 == 0 && Console.winY1 == 0 &&
+         Console.winX2 == VideoColumns - 1 && Console.winY2 == VideoRows() - 1;
+}
+
+// The text as standard output gets it: glyphs, and LF as the line end.
+void Echo(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (char c : text) {
+    auto u = static_cast<uint8_t>(c);
+    if (u == '\n')
+      out += '\n';
+    else if (u != '\r' && u != 7 && u != 8)
+      AppendUtf8(out, Cp437Unicode[u]);
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+void PutChar(uint8_t ch) {
   switch (ch) {
     case '\r': VideoSetCursor(Console.winX1, VideoCursorY()); break;
     case '\n': LineFeed(); break;
@@ -90,8 +113,6 @@ void ConWriteChar(uint8_t ch) {
     default: PutGlyph(ch); break;
   }
 }
-
-namespace {
 
 // CR, LF, BEL and BS act; every other code is a glyph.
 bool IsControl(uint8_t c) { return c <= '\r' && (c == '\r' || c == '\n' || c == 7 || c == 8); }
@@ -148,12 +169,18 @@ size_t PutRun(std::string_view text, size_t i) {
 
 }  // namespace
 
+void ConWriteChar(uint8_t ch) {
+  if (Echoing()) Echo(std::string_view(reinterpret_cast<const char*>(&ch), 1));
+  PutChar(ch);
+}
+
 void ConWrite(std::string_view text) {
+  if (Echoing()) Echo(text);
   size_t i = 0;
   while (i < text.size()) {
     auto c = static_cast<uint8_t>(text[i]);
     if (IsControl(c)) {
-      ConWriteChar(c);
+      PutChar(c);
       ++i;
     } else {
       i += PutRun(text, i);
@@ -163,8 +190,7 @@ void ConWrite(std::string_view text) {
 
 void ConWriteLn(std::string_view text) {
   ConWrite(text);
-  ConWriteChar('\r');
-  ConWriteChar('\n');
+  ConWrite("\r\n");
 }
 
 }  // namespace fc

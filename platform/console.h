@@ -4,6 +4,12 @@
 // on the console; other codes are written as glyphs; text wraps at the
 // window's right edge and scrolls inside the window. All of it lands in the
 // cell buffer of platform/video.h.
+//
+// Without a terminal nobody sees that buffer: while ConsoleToStdout is set,
+// what is written while the window is the whole screen also goes to standard
+// output, as text in UTF-8 with a line end for each LF (CR, BEL and
+// backspace give nothing there). Windows of their own (the message window)
+// stay on the screen only.
 #include <cstdint>
 #include <string_view>
 
@@ -16,6 +22,7 @@ struct ConsoleRec {
   int winX2 = 79, winY2 = 24;
 };
 inline ConsoleRec Console;
+inline bool ConsoleToStdout = false;  // set by the display without a terminal
 
 // Whole screen as the window, TextAttr 07h, cursor home.
 void ConsoleReset();

@@ -16,6 +16,7 @@
 #include "platform/doserror.h"
 #include "platform/hostfiles.h"
 #include "platform/hosttext.h"
+#include "platform/notices.h"
 
 namespace fc {
 
@@ -166,6 +167,10 @@ void Ready() {
   if (!Drives.ready) InitDrives();
 }
 
+void DrivesNotice(const std::string& entry, const std::string& instead) {
+  SettingNotice("FC_DRIVES", entry, "zoals F=/srv/fc,remote", instead);
+}
+
 // The marks of a drive entry, separated by commas; false when one is unknown.
 bool TakeMarks(const std::string& marks, DriveEntry& d) {
   bool known = true;
@@ -187,17 +192,20 @@ void InitDrives(const std::string& spec, const std::string& hostCwd) {
   Drives.ready = true;
   Drives.drives[2].mapped = true;
   ForEachEntry(spec, [](const std::string& entry) {
-    if (entry.size() < 3 || entry[1] != '=' || DriveIndexOf(entry[0]) < 0) return;
+    if (entry.empty()) return;
+    if (entry.size() < 3 || entry[1] != '=' || DriveIndexOf(entry[0]) < 0)
+      return DrivesNotice(entry, "dit deel niet");
     std::string path = entry.substr(2), marks;
     size_t comma = path.find(',');
     if (comma != std::string::npos) {
       marks = path.substr(comma + 1);
       path.resize(comma);
     }
-    if (path.empty() || path[0] != '/') return;
+    if (path.empty() || path[0] != '/')
+      return DrivesNotice(entry, std::string("geen schijf ") + UpAscii(entry[0]) + ":");
     DriveEntry& d = Drives.drives[DriveIndexOf(entry[0])];
     d.mapped = true;
-    TakeMarks(marks, d);
+    if (!TakeMarks(marks, d)) DrivesNotice(entry, "de schijf zonder het onbekende merkteken");
     d.root = CleanHost(path);
     if (d.root == "/") d.root.clear();
   });

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 
 #include "platform/bios.h"
 #include "platform/terminal.h"
@@ -17,20 +16,13 @@ namespace fc {
 
 namespace {
 
-enum class Source { Unset, Terminal, Stream, Script };
+using Clock = std::chrono::steady_clock;
 
 struct KeyboardState {
-  Source source = Source::Unset;
-  int fd = 0;
-  KeyBytes bytes;
-  bool ended = false;        // the byte source has reached its end
-  int endedReads = 0;        // blocking reads answered with Esc since then
-  bool havePeek = false;     // a key decoded by KeyPressed, not yet read
-  Key peek;
-  int pendingCode = -1;      // second half of an extended key
-  std::deque<Key> script;
-  bool scriptEnds = false;   // the script's end is the end of input
-  long emptyPolls = 0;
+  bool chosen = false;
+  KeyboardBackend backend{};
+  int pendingCode = -1;  // second half of an extended key
+  int endedReads = 0;    // blocking reads answered with Esc since the end
 };
 KeyboardState K;
 
@@ -38,62 +30,20 @@ KeyboardState K;
 // every PollDrawMs: a long job that polls for Esc between lines would
 // otherwise send the whole scrolled screen to the terminal for every line.
 constexpr auto PollDrawMs = std::chrono::milliseconds(40);
-std::chrono::steady_clock::time_point LastDraw;
+Clock::time_point LastDraw;
 
 void Flush() {
   VideoFlush();
-  LastDraw = std::chrono::steady_clock::now();
+  LastDraw = Clock::now();
 }
 
 void FlushOnPoll() {
-  if (std::chrono::steady_clock::now() - LastDraw >= PollDrawMs) Flush();
+  if (Clock::now() - LastDraw >= PollDrawMs) Flush();
 }
 
-// Waits for input, or for the terminal's wake-up after a resize or Ctrl-Z
-// and fg, which the next flush handles.
-void WaitForInput() {
-  pollfd p[2] = {{K.fd, POLLIN, 0}, {TerminalWakeFd(), POLLIN, 0}};
-  poll(p, 2, -1);
-}
-
-int FdRead(void* ctx, int timeoutMs) {
-  auto& st = *static_cast<KeyboardState*>(ctx);
-  if (st.ended) return -1;
-  // A signal (a resize) must not cut a sequence in two: wait again.
-  if (timeoutMs >= 0) {
-    pollfd p{st.fd, POLLIN, 0};
-    int r;
-    while ((r = poll(&p, 1, timeoutMs)) < 0 && errno == EINTR) {
-    }
-    if (r <= 0) return -1;
-  }
-  unsigned char b;
-  ssize_t n;
-  while ((n = read(st.fd, &b, 1)) < 0 && errno == EINTR) {
-  }
-  if (n == 1) return b;
-  if (n < 0 && errno == EAGAIN) return -1;
-  st.ended = true;
-  return -1;
-}
-
-void UseFd(Source source, int fd) {
-  K = KeyboardState{};
-  K.source = source;
-  K.fd = fd;
-  K.bytes.read = FdRead;
-  K.bytes.ctx = &K;
-  BiosData[BiosKbdFlags] |= KbdFlagNumLock;
-}
-
-void EnsureSource() {
-  if (K.source == Source::Unset) KeyboardInit();
-}
-
-bool Plain() { return K.source == Source::Stream; }
-
-bool InputGone() {
-  return K.source == Source::Script ? K.scriptEnds && K.script.empty() : K.ended;
+const KeyboardBackend& Backend() {
+  if (!K.chosen) KeyboardInit();
+  return K.backend;
 }
 
 // A blocking read after the end of input: Esc a few times, then the program
@@ -103,35 +53,12 @@ Key EndedRead() {
   return KeyEsc;
 }
 
-Key NextScriptKey() {
-  if (!K.script.empty()) {
-    Key k = K.script.front();
-    K.script.pop_front();
-    return k;
-  }
-  if (K.scriptEnds) return EndedRead();
-  KeyScriptEndedProc();
-  return KeyEsc;
-}
-
 Key NextKey() {
-  EnsureSource();
-  K.emptyPolls = 0;
+  const KeyboardBackend& b = Backend();
   Flush();
-  if (K.source == Source::Script) return NextScriptKey();
-  if (K.havePeek) {
-    K.havePeek = false;
-    return K.peek;
-  }
+  std::fflush(stdout);  // the lines written so far stand before the wait
   Key k;
-  while (!K.ended) {
-    if (DecodeKey(K.bytes, 0, k, Plain())) return k;
-    if (K.ended) break;
-    WaitForInput();
-    TerminalCheckWake();  // drained here too, so a wake-up never spins
-    Flush();
-  }
-  return EndedRead();
+  return b.read(k) ? k : EndedRead();
 }
 
 void Record(Key k) {
@@ -139,15 +66,113 @@ void Record(Key k) {
   if (k == KeyIns) BiosData[BiosKbdFlags] ^= KbdFlagInsert;
 }
 
-}  // namespace
+// ---- the real back-ends: bytes from a file descriptor ----
 
-void KeyboardInit() {
-  if (isatty(0) && isatty(1)) UseFd(Source::Terminal, 0);
-  else UseFd(Source::Stream, 0);
+struct FdState {
+  int fd = 0;
+  bool plain = false;     // not a terminal: a byte a key
+  KeyBytes bytes;
+  unsigned char buf[256];  // what one read brought
+  size_t at = 0, len = 0;
+  bool ended = false;      // the descriptor has reached its end
+  bool havePeek = false;   // a key decoded by a poll, not yet read
+  Key peek;
+  Clock::time_point lastAsk;
+};
+FdState F;
+
+// Waits for input, or for the terminal's wake-up after a resize or Ctrl-Z
+// and fg, which the next flush handles.
+void WaitForInput() {
+  pollfd p[2] = {{F.fd, POLLIN, 0}, {TerminalWakeFd(), POLLIN, 0}};
+  poll(p, 2, -1);
 }
 
-void UseKeyStream(int fd) { UseFd(Source::Stream, fd); }
-void UseKeyTerminal(int fd) { UseFd(Source::Terminal, fd); }
+int FdRead(void*, int timeoutMs) {
+  if (F.at < F.len) return F.buf[F.at++];
+  if (F.ended) return -1;
+  // A signal (a resize) must not cut a sequence in two: wait again.
+  if (timeoutMs >= 0) {
+    pollfd p{F.fd, POLLIN, 0};
+    int r;
+    while ((r = poll(&p, 1, timeoutMs)) < 0 && errno == EINTR) {
+    }
+    if (r <= 0) return -1;
+  }
+  ssize_t n;
+  while ((n = read(F.fd, F.buf, sizeof F.buf)) < 0 && errno == EINTR) {
+  }
+  if (n > 0) {
+    F.len = static_cast<size_t>(n);
+    F.at = 1;
+    return F.buf[0];
+  }
+  if (n < 0 && errno == EAGAIN) return -1;
+  F.ended = true;
+  return -1;
+}
+
+bool Buffered() { return F.at < F.len || !F.bytes.pending.empty(); }
+
+bool FdReadKey(Key& k) {
+  if (F.havePeek) {
+    F.havePeek = false;
+    k = F.peek;
+    return true;
+  }
+  while (!F.ended || Buffered()) {
+    if (DecodeKey(F.bytes, 0, k, F.plain)) return true;
+    if (F.ended) break;
+    WaitForInput();
+    TerminalCheckWake();  // drained here too, so a wake-up never spins
+    Flush();
+  }
+  return false;
+}
+
+bool FdPressed() {
+  if (F.havePeek) return true;
+  if (!Buffered()) {
+    if (F.ended) return false;
+    Clock::time_point now = Clock::now();
+    if (now - F.lastAsk < std::chrono::milliseconds(KeyPollMs)) return false;
+    F.lastAsk = now;
+  }
+  F.havePeek = DecodeKey(F.bytes, 0, F.peek, F.plain);
+  return F.havePeek;
+}
+
+bool FdEnded() {
+  if (F.havePeek || Buffered()) return false;
+  if (F.ended) return true;
+  // Ask now, whatever the last poll saw: the question routines rely on it.
+  F.havePeek = DecodeKey(F.bytes, 0, F.peek, F.plain);
+  return !F.havePeek && F.ended;
+}
+
+const KeyboardBackend FdKeys = {FdReadKey, FdPressed, FdEnded};
+
+void UseFd(int fd, bool plain) {
+  UseKeyboardBackend(FdKeys);
+  F = FdState{};
+  F.fd = fd;
+  F.plain = plain;
+  F.bytes.read = FdRead;
+  BiosData[BiosKbdFlags] |= KbdFlagNumLock;
+}
+
+}  // namespace
+
+void UseKeyboardBackend(const KeyboardBackend& backend) {
+  K = KeyboardState{};
+  K.chosen = true;
+  K.backend = backend;
+}
+
+void KeyboardInit() { UseFd(0, !(isatty(0) && isatty(1))); }
+
+void UseKeyStream(int fd) { UseFd(fd, true); }
+void UseKeyTerminal(int fd) { UseFd(fd, false); }
 
 uint8_t ReadKey() {
   if (K.pendingCode >= 0) {
@@ -162,63 +187,20 @@ uint8_t ReadKey() {
 }
 
 bool KeyPressed() {
-  EnsureSource();
+  const KeyboardBackend& b = Backend();
   if (K.pendingCode >= 0) return true;
   FlushOnPoll();
-  if (K.source == Source::Script) {
-    if (!K.script.empty()) return true;
-    if (!K.scriptEnds && ++K.emptyPolls > EmptyScriptPolls) {
-      K.emptyPolls = 0;
-      KeyScriptEndedProc();
-    }
-    return false;
-  }
-  if (K.havePeek) return true;
-  if (K.ended) return false;
-  K.havePeek = DecodeKey(K.bytes, 0, K.peek, Plain());
-  return K.havePeek;
+  return b.pressed();
 }
 
 bool KeyInputEnded() {
-  EnsureSource();
-  if (K.pendingCode >= 0) return false;
-  if (K.source != Source::Script && !K.havePeek && !K.ended) KeyPressed();
-  return !K.havePeek && InputGone();
+  const KeyboardBackend& b = Backend();
+  return K.pendingCode < 0 && b.ended();
 }
 
 void DefaultKeyInputEnded() {
   std::fputs("Geen invoer meer: het programma wacht op toetsen die niet komen en stopt.\n", stderr);
   std::exit(1);
-}
-
-// ---- Key script ----
-
-void UseKeyScript() {
-  K = KeyboardState{};
-  K.source = Source::Script;
-  BiosData[BiosKbdFlags] = KbdFlagNumLock;
-  SetBiosWord(BiosKbdHead, BiosKbdBufStart);
-  SetBiosWord(BiosKbdTail, BiosKbdBufStart);
-}
-
-void AddKey(Key key) { K.script.push_back(key); }
-
-void AddKeys(std::initializer_list<Key> keys) {
-  for (Key k : keys) AddKey(k);
-}
-
-void AddKeys(std::string_view text) {
-  for (char c : text) AddKey(CharKey(static_cast<uint8_t>(c)));
-}
-
-int KeysLeft() { return static_cast<int>(K.script.size()); }
-
-void EndKeyInput() { K.scriptEnds = true; }
-
-void DefaultKeyScriptEnded() {
-  std::fputs("Key script ran out. Screen:\n", stderr);
-  std::fputs(ScreenDumpText().c_str(), stderr);
-  std::abort();
 }
 
 }  // namespace fc

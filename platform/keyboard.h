@@ -1,9 +1,10 @@
 #pragma once
-// The run time's keyboard: ReadKey and KeyPressed over one of three sources,
-// the terminal (raw bytes from fd 0), standard input when it is not a
-// terminal, and a key script for tests. Every key read is recorded in the
-// BIOS keyboard buffer, so its scan code can be read back from there, and the
-// BIOS keyboard flags (Insert, Num Lock) are kept in BiosData.
+// The run time's keyboard: ReadKey and KeyPressed over one of three
+// back-ends, the terminal (raw bytes from fd 0), standard input when it is
+// not a terminal, and a key script for tests (keyboard_script.cpp). Every key
+// read is recorded in the BIOS keyboard buffer, so its scan code can be read
+// back from there, and the BIOS keyboard flags (Insert, Num Lock) are kept in
+// BiosData. The screen is drawn before every wait for a key.
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -21,16 +22,33 @@ bool KeyPressed();
 // The question routines then take Nee or Afbreken.
 bool KeyInputEnded();
 
-// Picks the source: the terminal when standard input and output are both
+// What a back-end does. The calls above split extended keys in two halves,
+// record keys in the BIOS buffer and answer blocking reads after the end of
+// input, for every back-end.
+struct KeyboardBackend {
+  bool (*read)(Key& key);  // blocks for the next key; false: input has ended
+  bool (*pressed)();       // never blocks
+  bool (*ended)();         // input has ended and no key waits
+};
+// Chooses the back-end; the half of an extended key still to come and the
+// count of reads after the end are dropped.
+void UseKeyboardBackend(const KeyboardBackend& backend);
+
+// Picks the back-end: the terminal when standard input and output are both
 // terminals, else standard input byte by byte. Sets Num Lock on.
 void KeyboardInit();
 
-// Reads from any file descriptor that is not a terminal, byte by byte (ESC is
+// Reads from any file descriptor that is not a terminal, a byte a key (ESC is
 // Esc, CR is Enter). For tests of the not-a-terminal path.
 void UseKeyStream(int fd);
 // Reads terminal input (escape sequences, the Esc timeout) from fd, which
 // need not be a terminal: for tests of the terminal path over a pipe.
 void UseKeyTerminal(int fd);
+// Both read what the descriptor has ready in one read. A poll (KeyPressed)
+// asks the descriptor at most every KeyPollMs and answers from what it saw
+// last in between: a long job that polls between lines costs no system call
+// a line.
+inline int KeyPollMs = 10;
 
 // After input has ended a blocking read gives Esc this many times; the next
 // one calls KeyInputEndedProc: the program goes on waiting for keys that
@@ -39,13 +57,16 @@ inline int EndedEscReads = 16;
 void DefaultKeyInputEnded();
 inline void (*KeyInputEndedProc)() = DefaultKeyInputEnded;
 
-// ---- Key script (tests) ----
-// Switches to the script source with an empty script, clears the pending half
-// of an extended key, the BIOS keyboard state and the ended state.
+// ---- Key script (tests, keyboard_script.cpp) ----
+// Switches to the script back-end with an empty script, clears the pending
+// half of an extended key, the BIOS keyboard state and the ended state.
 void UseKeyScript();
 void AddKey(Key key);
 void AddKeys(std::initializer_list<Key> keys);
 void AddKeys(std::string_view text);  // code page 437 text, one key a byte
+// A key that KeyPressed sees only after polls calls have found it missing (a
+// key pressed while the program works); a blocking read takes it at once.
+void AddKeyAfterPolls(Key key, int polls);
 int KeysLeft();
 // Makes the end of the script the end of input, as for standard input that
 // has ended: no key waiting, KeyInputEnded true, Esc for blocking reads.

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 
 #include "platform/drives.h"
+#include "platform/notices.h"
 
 namespace fc {
 
@@ -23,17 +24,17 @@ struct Semaphore {
 
 struct NetState {
   bool chosen = false;
-  NetBackend backend = NetBackend::Host;
-  uint8_t connection = 0;  // host: picked once per run
+  NetworkBackend backend{};
   uint8_t preferred = 0;
   std::map<uint32_t, Semaphore> semaphores;  // by handle
   uint32_t nextHandle = 1;
 };
 NetState Net;
+uint8_t hostConnection = 0;  // picked once per run
 
 constexpr size_t objectNameMax = 48;
 
-NetBackend Backend() {
+const NetworkBackend& Backend() {
   if (!Net.chosen) InitNetwork();
   return Net.backend;
 }
@@ -53,12 +54,17 @@ bool HostLoginName(std::string& name) {
 }
 
 uint8_t HostConnection() {
-  if (Net.connection == 0) {
+  if (hostConnection == 0) {
     pid_t sid = getsid(0);
     if (sid < 0) sid = getpid();
-    Net.connection = static_cast<uint8_t>(1 + sid % 250);
+    hostConnection = static_cast<uint8_t>(1 + sid % 250);
   }
-  return Net.connection;
+  return hostConnection;
+}
+
+uint8_t HostObjectName(uint8_t connection, std::string& name) {
+  if (connection == 0 || connection != HostConnection() || !HostLoginName(name)) return netFailure;
+  return 0;
 }
 
 // The account that a (possibly upper-cased) user name stands for.
@@ -179,8 +185,109 @@ uint8_t HostFakeRootDepth(int drive) {
   return static_cast<uint8_t>(depth);
 }
 
-uint8_t HostSemOpen(const std::string& name, int initial, uint32_t& handle, uint8_t& opens) {
-  if (name.empty() || name.size() > 127) return netFailure;
+void HostDirHandle(int drive, uint8_t& handle, uint8_t& status) {
+  if (!HostServerDrive(drive)) return;
+  handle = static_cast<uint8_t>(drive + 1);
+  status = netDrivePermanent;
+}
+
+uint8_t HostDriveConnection(int drive) { return HostServerDrive(drive) ? HostConnection() : 0; }
+bool HostSetPreferred(uint8_t) { return true; }
+bool HostSemaphores() { return true; }
+bool TableDriveIsRemote(int drive) { return DriveMapped(drive) && DriveNumberIsRemote(drive); }
+
+// --- no network ------------------------------------------------------------
+
+uint8_t NoConnection() { return 0; }
+uint8_t NoObjectName(uint8_t, std::string&) { return netFailure; }
+uint8_t NoMember(const std::string&, const std::string&) { return netFailure; }
+uint8_t NoRights(const std::string&, uint8_t&) { return netFailure; }
+void NoDirHandle(int, uint8_t&, uint8_t&) {}
+uint8_t NoDirPath(uint8_t, std::string&) { return netFailure; }
+uint8_t NoFakeRoot(int) { return netNotMapRooted; }
+uint8_t NoDriveConnection(int) { return 0; }
+bool NoSetPreferred(uint8_t) { return false; }
+bool NoSemaphores() { return false; }
+
+}  // namespace
+
+const NetworkBackend HostNetwork = {
+    HostConnection, HostObjectName,      HostIsGroupMember, HostRights,
+    HostDirHandle,  HostDirPath,         HostFakeRootDepth, HostDriveConnection,
+    HostSetPreferred, HostSemaphores,    TableDriveIsRemote};
+
+// A stand-alone PC: remote drives are still a matter of the drive table.
+const NetworkBackend NoNetwork = {
+    NoConnection,   NoObjectName,   NoMember,   NoRights,
+    NoDirHandle,    NoDirPath,      NoFakeRoot, NoDriveConnection,
+    NoSetPreferred, NoSemaphores,   TableDriveIsRemote};
+
+void UseNetworkBackend(const NetworkBackend& backend) {
+  Net = NetState{};
+  Net.chosen = true;
+  Net.backend = backend;
+}
+
+void InitNetwork() {
+  const char* setting = std::getenv("FC_NETWORK");
+  std::string value = setting ? setting : "";
+  bool off = strcasecmp(value.c_str(), "off") == 0;
+  if (!off && !value.empty() && strcasecmp(value.c_str(), "on") != 0)
+    SettingNotice("FC_NETWORK", value, "off of on", "het netwerk van de host");
+  UseNetworkBackend(off ? NoNetwork : HostNetwork);
+}
+
+uint8_t NetSvcConnection() { return Backend().connection(); }
+
+uint8_t NetSvcObjectName(uint8_t connection, std::string& name) {
+  name.clear();
+  uint8_t code = Backend().objectName(connection, name);
+  if (code != 0) name.clear();
+  if (name.size() > objectNameMax) name.resize(objectNameMax);
+  return code;
+}
+
+uint8_t NetSvcIsGroupMember(const std::string& user, const std::string& group) {
+  return Backend().isGroupMember(user, group);
+}
+
+uint8_t NetSvcRights(const std::string& path, uint8_t& rights) {
+  rights = 0;
+  uint8_t code = Backend().rights(path, rights);
+  if (code != 0) rights = 0;
+  return code;
+}
+
+void NetSvcDirHandle(int drive, uint8_t& handle, uint8_t& status) {
+  handle = 0;
+  status = 0;
+  if (ValidDrive(drive)) Backend().dirHandle(drive, handle, status);
+}
+
+uint8_t NetSvcDirPath(uint8_t handle, std::string& path) {
+  path.clear();
+  return Backend().dirPath(handle, path);
+}
+
+uint8_t NetSvcFakeRootDepth(int drive) {
+  return ValidDrive(drive) ? Backend().fakeRootDepth(drive) : netNotMapRooted;
+}
+
+void NetSvcSetPreferred(uint8_t connection) {
+  if (Backend().setPreferred(connection)) Net.preferred = connection;
+}
+
+uint8_t NetSvcPreferred() { return Net.preferred; }
+
+uint8_t NetSvcDriveConnection(int drive) {
+  return ValidDrive(drive) ? Backend().driveConnection(drive) : 0;
+}
+
+uint8_t NetSvcSemOpen(const std::string& name, int initial, uint32_t& handle,
+                      uint8_t& openCount) {
+  handle = 0;
+  openCount = 0;
+  if (!Backend().semaphores() || name.empty() || name.size() > 127) return netFailure;
   Semaphore* existing = nullptr;
   for (auto& [h, s] : Net.semaphores)
     if (s.name == name) existing = &s;
@@ -190,13 +297,13 @@ uint8_t HostSemOpen(const std::string& name, int initial, uint32_t& handle, uint
     if (s.name == name) s.opens = count;
   handle = Net.nextHandle++;
   Net.semaphores[handle] = Semaphore{name, value, count};
-  opens = static_cast<uint8_t>(count > 255 ? 255 : count);
+  openCount = static_cast<uint8_t>(count > 255 ? 255 : count);
   return 0;
 }
 
-uint8_t HostSemClose(uint32_t handle) {
+uint8_t NetSvcSemClose(uint32_t handle) {
   auto it = Net.semaphores.find(handle);
-  if (it == Net.semaphores.end()) return netFailure;
+  if (!Backend().semaphores() || it == Net.semaphores.end()) return netFailure;
   std::string name = it->second.name;
   Net.semaphores.erase(it);
   for (auto& [h, s] : Net.semaphores)
@@ -204,164 +311,6 @@ uint8_t HostSemClose(uint32_t handle) {
   return 0;
 }
 
-}  // namespace
-
-void InitNetwork() {
-  const char* setting = std::getenv("FC_NETWORK");
-  bool off = setting && strcasecmp(setting, "off") == 0;
-  UseNetwork(off ? NetBackend::Off : NetBackend::Host);
-}
-
-void UseNetwork(NetBackend backend) {
-  Net = NetState{};
-  Net.chosen = true;
-  Net.backend = backend;
-  NetScripted = NetScript{};
-}
-
-NetBackend CurrentNetwork() { return Backend(); }
-
-uint8_t NetSvcConnection() {
-  switch (Backend()) {
-    case NetBackend::Host: return HostConnection();
-    case NetBackend::Scripted: return NetScripted.connection;
-    case NetBackend::Off: break;
-  }
-  return 0;
-}
-
-uint8_t NetSvcObjectName(uint8_t connection, std::string& name) {
-  name.clear();
-  NetBackend b = Backend();
-  if (b == NetBackend::Host && connection != 0 && connection == HostConnection()) {
-    if (!HostLoginName(name)) return netFailure;
-  } else if (b == NetBackend::Scripted) {
-    auto it = NetScripted.objectNames.find(connection);
-    if (it == NetScripted.objectNames.end()) return netFailure;
-    name = it->second;
-  } else {
-    return netFailure;
-  }
-  if (name.size() > objectNameMax) name.resize(objectNameMax);
-  return 0;
-}
-
-uint8_t NetSvcIsGroupMember(const std::string& user, const std::string& group) {
-  switch (Backend()) {
-    case NetBackend::Host: return HostIsGroupMember(user, group);
-    case NetBackend::Scripted:
-      NetScripted.lastUser = user;
-      NetScripted.lastGroup = group;
-      return NetScripted.members.count({group, user}) ? 0 : netFailure;
-    case NetBackend::Off: break;
-  }
-  return netFailure;
-}
-
-uint8_t NetSvcRights(const std::string& path, uint8_t& rights) {
-  rights = 0;
-  switch (Backend()) {
-    case NetBackend::Host: return HostRights(path, rights);
-    case NetBackend::Scripted: {
-      NetScripted.lastRightsPath = path;
-      auto it = NetScripted.rights.find(path);
-      if (it == NetScripted.rights.end()) return netFailure;
-      rights = it->second;
-      return 0;
-    }
-    case NetBackend::Off: break;
-  }
-  return netFailure;
-}
-
-void NetSvcDirHandle(int drive, uint8_t& handle, uint8_t& status) {
-  handle = 0;
-  status = 0;
-  if (!ValidDrive(drive)) return;
-  switch (Backend()) {
-    case NetBackend::Host:
-      if (HostServerDrive(drive)) {
-        handle = static_cast<uint8_t>(drive + 1);
-        status = netDrivePermanent;
-      }
-      break;
-    case NetBackend::Scripted:
-      handle = NetScripted.drives[drive].handle;
-      status = NetScripted.drives[drive].status;
-      break;
-    case NetBackend::Off: break;
-  }
-}
-
-uint8_t NetSvcDirPath(uint8_t handle, std::string& path) {
-  path.clear();
-  switch (Backend()) {
-    case NetBackend::Host: return HostDirPath(handle, path);
-    case NetBackend::Scripted:
-      if (handle == 0) return netFailure;
-      for (const NetScriptDrive& d : NetScripted.drives)
-        if (d.handle == handle) {
-          path = d.serverPath;
-          return 0;
-        }
-      return netFailure;
-    case NetBackend::Off: break;
-  }
-  return netFailure;
-}
-
-uint8_t NetSvcFakeRootDepth(int drive) {
-  if (!ValidDrive(drive)) return netNotMapRooted;
-  switch (Backend()) {
-    case NetBackend::Host: return HostFakeRootDepth(drive);
-    case NetBackend::Scripted: return NetScripted.drives[drive].fakeRootDepth;
-    case NetBackend::Off: break;
-  }
-  return netNotMapRooted;
-}
-
-void NetSvcSetPreferred(uint8_t connection) {
-  NetBackend b = Backend();
-  if (b == NetBackend::Off) return;
-  Net.preferred = connection;
-  if (b == NetBackend::Scripted) NetScripted.preferredLog.push_back(connection);
-}
-
-uint8_t NetSvcPreferred() { return Net.preferred; }
-
-uint8_t NetSvcDriveConnection(int drive) {
-  if (!ValidDrive(drive)) return 0;
-  switch (Backend()) {
-    case NetBackend::Host: return HostServerDrive(drive) ? HostConnection() : 0;
-    case NetBackend::Scripted: return NetScripted.drives[drive].connection;
-    case NetBackend::Off: break;
-  }
-  return 0;
-}
-
-uint8_t NetSvcSemOpen(const std::string& name, int initial, uint32_t& handle,
-                      uint8_t& openCount) {
-  handle = 0;
-  openCount = 0;
-  switch (Backend()) {
-    case NetBackend::Host: return HostSemOpen(name, initial, handle, openCount);
-    case NetBackend::Scripted:
-      if (!NetScripted.semaphores) return netFailure;
-      return HostSemOpen(name, initial, handle, openCount);
-    case NetBackend::Off: break;
-  }
-  return netFailure;
-}
-
-uint8_t NetSvcSemClose(uint32_t handle) {
-  if (Backend() == NetBackend::Off) return netFailure;
-  return HostSemClose(handle);
-}
-
-bool NetSvcDriveIsRemote(int drive) {
-  if (!ValidDrive(drive)) return false;
-  if (Backend() == NetBackend::Scripted) return NetScripted.drives[drive].remote;
-  return DriveMapped(drive) && DriveNumberIsRemote(drive);
-}
+bool NetSvcDriveIsRemote(int drive) { return ValidDrive(drive) && Backend().driveIsRemote(drive); }
 
 }  // namespace fc

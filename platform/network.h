@@ -3,14 +3,15 @@
 // directory rights, drive handles and server paths, semaphores, remote
 // drives. The units ask these as they asked the file-server shell; one of
 // three back-ends answers:
-//  - Host (default): the host is the server. The login name is the account
-//    of the process's real user id, groups are the account's groups, rights
-//    come from the host's permissions for that user (erase and modify not in
-//    a sticky directory of another owner), and every remote drive of the drive
-//    table is a volume named by its letter, map-rooted at its host directory
-//    (local disks are no network drives).
-//  - Off (FC_NETWORK=off): a stand-alone PC; every request fails.
-//  - Scripted: answers from NetScripted, for tests.
+//  - HostNetwork (default): the host is the server. The login name is the
+//    account of the process's real user id, groups are the account's groups,
+//    rights come from the host's permissions for that user (erase and modify
+//    not in a sticky directory of another owner), and every remote drive of
+//    the drive table is a volume named by its letter, map-rooted at its host
+//    directory (local disks are no network drives).
+//  - NoNetwork (FC_NETWORK=off): a stand-alone PC; every request fails.
+//  - The scripted network (network_scripted.cpp): answers from NetScripted,
+//    for tests.
 // Each call returns a completion code (0 = done), as the shell did.
 #include <cstdint>
 #include <map>
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace fc {
-
-enum class NetBackend { Host, Off, Scripted };
 
 // Effective-rights byte.
 constexpr uint8_t netRightRead = 0x01, netRightWrite = 0x02, netRightOpen = 0x04,
@@ -58,11 +57,31 @@ struct NetScript {
 };
 inline NetScript NetScripted;
 
-// Chooses the back-end from FC_NETWORK ("off" = stand-alone) and clears the
-// state; runs by itself on first use.
+// What a back-end answers. The calls below check drive numbers, cut names
+// and keep the preferred connection and the semaphores for every back-end.
+struct NetworkBackend {
+  uint8_t (*connection)();
+  uint8_t (*objectName)(uint8_t connection, std::string& name);
+  uint8_t (*isGroupMember)(const std::string& user, const std::string& group);
+  uint8_t (*rights)(const std::string& path, uint8_t& rights);
+  void (*dirHandle)(int drive, uint8_t& handle, uint8_t& status);
+  uint8_t (*dirPath)(uint8_t handle, std::string& path);
+  uint8_t (*fakeRootDepth)(int drive);
+  uint8_t (*driveConnection)(int drive);
+  bool (*setPreferred)(uint8_t connection);  // false: no network to take it
+  bool (*semaphores)();                      // whether semaphores can be opened
+  bool (*driveIsRemote)(int drive);
+};
+extern const NetworkBackend HostNetwork;
+extern const NetworkBackend NoNetwork;
+// Chooses the back-end and clears the state (preferred connection,
+// semaphores).
+void UseNetworkBackend(const NetworkBackend& backend);
+// The back-end that FC_NETWORK names ("off": a stand-alone PC; unset, empty
+// or "on": the host); runs by itself on first use.
 void InitNetwork();
-void UseNetwork(NetBackend backend);  // tests; clears the state and NetScripted
-NetBackend CurrentNetwork();
+// Test back-end: a fresh NetScripted, chosen.
+void UseScriptedNetwork();
 
 // This station's connection number; 0 = no network.
 uint8_t NetSvcConnection();

@@ -2,11 +2,12 @@
 // The office shell: a resident program manager with a shared clipboard,
 // colours, hot keys and variables. The calls are those the programs made to
 // it; each returns what the programs relied on in the answer (AH as status:
-// 0 = done). Three back-ends: none (the default, as on a PC without it), a
-// stand-in kept in a directory (FC_OFFICE_SHELL: its clipboards are files
-// "clipboard.<n>" there, its variables lines NAME=value of "variables",
-// its colours five hex bytes in "colours"; switching to it returns at once),
-// and a script for tests.
+// 0 = done). Three back-ends: none (NoOfficeShell, the default, as on a PC
+// without it), a stand-in kept in a directory (officeshell_standin.cpp,
+// chosen by FC_OFFICE_SHELL: its clipboards are files "clipboard.<n>" there,
+// its variables lines NAME=value of "variables", its colours five hex bytes
+// in "colours"; switching to it returns at once), and a script for tests
+// (officeshell_script.cpp).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -42,9 +43,30 @@ uint16_t OsVariable(uint8_t id, uint8_t number, const std::u16string& name,
                     std::u16string& value);
 
 // ---- Back-ends ----
-void UseNoOfficeShell();
-void UseOfficeShellDir(const std::string& hostDir);
-void OfficeShellFromEnvironment();  // the stand-in when FC_OFFICE_SHELL names a directory
+// What a back-end answers; the calls above log nothing and cut variables to
+// 80 characters for every back-end.
+struct OfficeShellBackend {
+  ShellSignature (*signature)();
+  uint8_t (*start)(uint8_t& id);
+  uint8_t (*registerProgram)(uint8_t id, uint8_t& al);
+  uint8_t (*switchTo)(uint8_t id);
+  uint8_t (*exitQuery)(uint8_t id);
+  uint8_t (*clipWrite)(uint8_t id, uint8_t clip, const uint8_t* data, uint16_t len, bool append);
+  uint8_t (*clipChunk)(uint8_t id, uint8_t clip, std::string& chunk);
+  bool (*colours)(uint8_t colours[5]);
+  void (*keysEnable)(uint8_t id, bool on);
+  uint8_t (*breakRoutine)(uint8_t id);
+  void (*breakNotify)();
+  // Variable by number, or number FFh and the name; false when there is none.
+  bool (*variable)(uint8_t id, uint8_t number, const std::u16string& name, std::u16string& value);
+};
+extern const OfficeShellBackend NoOfficeShell;
+void UseOfficeShellBackend(const OfficeShellBackend& backend);
+inline void UseNoOfficeShell() { UseOfficeShellBackend(NoOfficeShell); }
+void UseOfficeShellDir(const std::string& hostDir);  // the stand-in
+// The stand-in when FC_OFFICE_SHELL names a directory, else none (a value
+// that names no directory is said on standard error).
+void OfficeShellFromEnvironment();
 
 // The test shell: every answer is set here; the calls made are logged.
 struct OfficeShellScript {

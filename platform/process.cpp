@@ -14,6 +14,7 @@
 #include "platform/drives.h"
 #include "platform/hosttext.h"
 #include "platform/keyboard.h"
+#include "platform/notices.h"
 #include "platform/terminal.h"
 
 namespace fc {
@@ -55,6 +56,7 @@ void RestoreTerminalAndReport() {
     return;
   }
   TerminalRestore();
+  ReleaseNotices();
   if (!onTerminal) return;
   std::string line = Cp437ToUtf8(FatalMessage) + "\n";
   if (write(2, line.data(), line.size()) < 0) {}

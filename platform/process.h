@@ -3,7 +3,7 @@
 // errors and the main block every program runs in:
 //
 //   int main(int argc, char** argv) {
-//     return fc::RunProgram(argc, argv, [] { InitMessages(); ...; MainProc(); });
+//     return fc::RunProgram(argc, argv, [] { StorageStartup(); ...; MainProc(); });
 //   }
 //
 // RunError and Halt unwind (by exception, the only one the code uses) to
@@ -43,8 +43,8 @@ inline std::string FatalMessage;    // code page 437; written to stderr at the e
 int RunProgram(int argc, char** argv, const std::function<void()>& mainBlock);
 bool InsideRunProgram();
 // The handlers of SIGSEGV, SIGBUS and SIGFPE, on a stack of their own so that
-// a stack overflow reaches them too. RunProgram installs them; the message
-// unit's start-up installs them again over the terminal's own.
+// a stack overflow reaches them too. RunProgram installs them; the terminal's
+// own, installed later, put the terminal back and then hand the signal on.
 void InstallFatalSignals();
 inline std::vector<std::string> ProgramArgs;  // argv in code page 437
 

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/notices.h"
 #include "platform/video.h"
 
 // Last: term.h defines a macro for every capability's long name.
@@ -36,6 +37,7 @@ struct TermRec {
   uint8_t shown[VideoBytes];
   bool full = true;
   int rows = 25, cols = 80;
+  int smallSize = 0;  // rows * 1000 + cols the too-small line was drawn for
   int pipe[2] = {-1, -1};
   int lastX = -1, lastY = -1, lastLook = -1;
   char enterSeq[256];
@@ -56,19 +58,33 @@ volatile sig_atomic_t TermSuspended = 0;  // handed over to a shell
 std::string Cap(const char* name) {
   const char* s = tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-  return s;
+  return WithoutPadding(s);
 }
 
 std::string Param(const std::string& cap, int a) {
   if (cap.empty()) return {};
   const char* s = tiparm(cap.c_str(), a);
-  return s ? s : std::string();
+  return s ? WithoutPadding(s) : std::string();
 }
 
 std::string Param(const std::string& cap, int a, int b) {
   if (cap.empty()) return {};
   const char* s = tiparm(cap.c_str(), a, b);
-  return s ? s : std::string();
+  return s ? WithoutPadding(s) : std::string();
+}
+
+// Length of the padding that starts at s[i] ("$<" digits, an optional
+// decimal, "*" and "/", ">"), 0 when none starts there.
+size_t PaddingAt(const std::string& s, size_t i) {
+  if (s.compare(i, 2, "$<") != 0) return 0;
+  size_t j = i + 2, digits = 0;
+  while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, ++digits;
+  if (j < s.size() && s[j] == '.') {
+    ++j;
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, ++digits;
+  }
+  while (j < s.size() && (s[j] == '*' || s[j] == '/')) ++j;
+  return digits > 0 && j < s.size() && s[j] == '>' ? j + 1 - i : 0;
 }
 
 // Writes all of it, through interruptions and a non-blocking descriptor.
@@ -167,6 +183,9 @@ void InstallHandlers() {
   struct sigaction sa{};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = FatalSignal;
+  // On the process's own signal stack, where there is one: a stack overflow
+  // must reach the handlers of the fatal errors too.
+  sa.sa_flags = SA_ONSTACK;
   for (int i = 0; i < SignalCount; ++i) {
     sigaction(SignalsRestored[i], nullptr, &Term.previous[i]);
     // A signal the caller chose to ignore (nohup) stays ignored.
@@ -174,6 +193,7 @@ void InstallHandlers() {
     sigaction(SignalsRestored[i], &sa, nullptr);
   }
   sa.sa_handler = StopSignal;
+  sa.sa_flags = 0;
   sigaction(SIGTSTP, &sa, nullptr);
   sa.sa_handler = ContinueSignal;
   sa.sa_flags = SA_RESTART;
@@ -232,10 +252,70 @@ bool LoadRenderCaps(RenderCaps& caps, const char* term) {
   // No alternate screen: as on the PC, what a program leaves on the screen
   // stays there when it ends.
   caps.enter = Cap("smkx");
-  caps.leave = caps.sgr0 + caps.cnorm + Cap("Se") + Cap("rmkx");
+  // The terminal's own cursor shape (style 0) rather than "Se", which some
+  // descriptions make a steady block.
+  std::string shape = caps.shape.empty() ? Cap("Se") : Param(caps.shape, 0);
+  caps.leave = caps.sgr0 + caps.cnorm + shape + Cap("rmkx");
   TERMINAL* mine = set_curterm(old);
   del_curterm(mine);
   return !caps.cup.empty();
+}
+
+RenderCaps AnsiRenderCaps() {
+  RenderCaps caps;
+  caps.colors = 8;
+  caps.cup = "\x1b[%i%p1%d;%p2%dH";
+  caps.clear = "\x1b[H\x1b[2J";
+  caps.sgr0 = "\x1b[0m";
+  caps.bold = "\x1b[1m";
+  caps.underline = "\x1b[4m";
+  caps.reverse = "\x1b[7m";
+  caps.blink = "\x1b[5m";
+  for (int i = 0; i < 8; ++i) {
+    caps.setaf[i] = "\x1b[3" + std::to_string(i) + "m";
+    caps.setab[i] = "\x1b[4" + std::to_string(i) + "m";
+  }
+  caps.civis = "\x1b[?25l";
+  caps.cnorm = "\x1b[?25h";
+  caps.enter = "\x1b[?1h\x1b=";
+  caps.leave = caps.sgr0 + caps.cnorm + "\x1b[?1l\x1b>";
+  return caps;
+}
+
+std::string WithoutPadding(const std::string& cap) {
+  std::string out;
+  for (size_t i = 0; i < cap.size();) {
+    size_t n = PaddingAt(cap, i);
+    if (n) {
+      i += n;
+    } else {
+      out += cap[i++];
+    }
+  }
+  return out;
+}
+
+std::string TooSmallLine(int cols, int rows) {
+  std::string line = "Het venster is " + std::to_string(cols) + " x " + std::to_string(rows) +
+                     "; nodig is " + std::to_string(VideoColumns) + " x " +
+                     std::to_string(VideoRows()) + ".";
+  if (cols > 0 && line.size() > size_t(cols)) line.resize(size_t(cols));
+  return line;
+}
+
+int RowBelowPicture(const uint8_t* shown, int rows, int cols, int cursorX, int cursorY) {
+  int last = -1;
+  for (int y = rows - 1; y >= 0 && last < 0; --y) {
+    const uint8_t* row = shown + y * VideoColumns * 2;
+    for (int x = 0; x < cols; ++x) {
+      bool blank = (row[2 * x] == ' ' || row[2 * x] == 0) && row[2 * x + 1] == 0x07;
+      if (!blank) {
+        last = y;
+        break;
+      }
+    }
+  }
+  return std::max(last + 1, cursorX == 0 ? cursorY : cursorY + 1);
 }
 
 std::string RenderAttr(const RenderCaps& caps, uint8_t attr, bool mono) {
@@ -306,11 +386,52 @@ std::string RenderCursor(const RenderCaps& caps, int x, int y, int look) {
   return s;
 }
 
+namespace {
+
+// The description of TERM, or the built-in one with a line that says so.
+void LoadCaps() {
+  const char* term = std::getenv("TERM");
+  if (LoadRenderCaps(Term.caps, term)) return;
+  Term.caps = AnsiRenderCaps();
+  const char* instead = "de ingebouwde beschrijving van een ANSI-terminal";
+  if (term == nullptr || *term == '\0')
+    Notice(std::string("TERM is niet gezet; gebruikt: ") + instead + ".");
+  else
+    SettingNotice("TERM", term, "een terminaltype dat terminfo kent, met cursorbesturing", instead);
+}
+
+// A terminal too small for the screen shows one line instead; the screen is
+// painted afresh once it is large enough.
+void DrawTooSmall() {
+  Term.full = true;
+  Term.lastLook = -1;
+  int size = Term.rows * 1000 + Term.cols;
+  if (Term.smallSize == size) return;
+  Term.smallSize = size;
+  std::string out = Term.caps.sgr0 + Term.caps.clear + Param(Term.caps.cup, 0, 0) +
+                    TooSmallLine(Term.cols, Term.rows);
+  WriteAll(1, out.data(), out.size());
+}
+
+// The sequence that takes the cursor to a fresh line below the picture.
+std::string BelowPicture() {
+  std::string out = Term.caps.sgr0;
+  if (Term.smallSize != 0) return out + "\r\n";
+  int rows = std::min(VideoRows(), Term.rows);
+  int row = RowBelowPicture(Term.shown, rows, std::min(VideoColumns, Term.cols), VideoCursorX(),
+                            VideoCursorY());
+  if (row < Term.rows) return out + Param(Term.caps.cup, row, 0);
+  return out + Param(Term.caps.cup, Term.rows - 1, 0) + "\r\n";
+}
+
+}  // namespace
+
 bool TerminalStart() {
   if (TermActive) return true;
   if (!isatty(0) || !isatty(1)) return false;
   if (tcgetattr(0, &Term.saved) != 0) return false;
-  if (!LoadRenderCaps(Term.caps, std::getenv("TERM"))) return false;
+  if (isatty(2)) HoldNotices();  // the screen they would be written on is ours now
+  LoadCaps();
   // Kept as plain bytes for the signal handlers.
   Term.enterLen = CopySeq(Term.enterSeq, sizeof Term.enterSeq, Term.caps.enter);
   Term.leaveLen = CopySeq(Term.leaveSeq, sizeof Term.leaveSeq, Term.caps.leave);
@@ -328,6 +449,8 @@ bool TerminalStart() {
   ReadSize();
   TermActive = 1;
   TermSuspended = 0;
+  Video.draw = TerminalDraw;
+  Video.invalidate = TerminalInvalidate;
   InstallHandlers();
   EnterRaw();
   return true;
@@ -356,8 +479,13 @@ bool TerminalCheckWake() {
 void TerminalDraw() {
   if (!TermActive || TermSuspended || !TermRaw) return;
   TerminalCheckWake();
-  int rows = std::min(VideoRows(), Term.rows);
-  int cols = std::min(VideoColumns, Term.cols);
+  if (Term.rows < VideoRows() || Term.cols < VideoColumns) {
+    DrawTooSmall();
+    return;
+  }
+  Term.smallSize = 0;
+  int rows = VideoRows();
+  int cols = VideoColumns;
   std::string out =
       RenderChanges(Term.caps, VideoMem(), Term.shown, rows, cols, VideoMono(), Term.full);
   Term.full = false;
@@ -373,6 +501,10 @@ void TerminalDraw() {
   WriteAll(1, out.data(), out.size());
 }
 
+void TerminalBell() {
+  if (TermActive && !TermSuspended && TermRaw) WriteAll(1, "\a", 1);
+}
+
 void TerminalRestore() {
   if (TermRaw) WriteAll(1, Term.belowSeq, Term.belowLen);
   LeaveRaw();
@@ -381,8 +513,13 @@ void TerminalRestore() {
 
 void TerminalFinish() {
   TerminalDraw();
+  if (TermActive && !TermSuspended && TermRaw) {
+    std::string below = BelowPicture();
+    WriteAll(1, below.data(), below.size());
+  }
   LeaveRaw();
   TermActive = 0;
+  ReleaseNotices();
 }
 
 void TerminalSuspend() {

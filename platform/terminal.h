@@ -1,17 +1,21 @@
 #pragma once
 // The terminal behind the cell buffer. It owns the tty: raw mode (no echo, no
 // CR/LF translation, no signal keys, no key decoding: the keyboard reads the
-// raw bytes of fd 0 itself), the alternate screen, and putting all of it back
+// raw bytes of fd 0 itself), keypad transmit mode, and putting all of it back
 // on every way out (exit, fatal error, signals). Drawing compares the cell
 // buffer with what the terminal last got and sends only the changed range of
-// each row, in one write.
+// each row, in one write. A terminal smaller than 80 x 25 gets one line that
+// says so instead, until it is made large enough. Where terminfo does not
+// know TERM, or its description cannot address the cursor, a built-in
+// description of the common ANSI terminal serves.
 #include <cstdint>
 #include <string>
 
 namespace fc {
 
-// Sets the terminal up when standard input and output are ttys; false (and
-// nothing touched) otherwise.
+// Sets the terminal up when standard input and output are ttys, and makes
+// itself the renderer of platform/video.h; false (and nothing touched)
+// otherwise.
 bool TerminalStart();
 bool TerminalActive();
 int TerminalRows();
@@ -19,6 +23,7 @@ int TerminalCols();
 int TerminalColors();
 
 void TerminalDraw();        // sends what changed (VideoFlush calls it)
+void TerminalBell();        // one bell; nothing while the terminal is not in use
 void TerminalInvalidate();  // the next draw repaints everything
 
 // Puts the terminal back as it was found. Async-signal-safe and idempotent:
@@ -27,7 +32,8 @@ void TerminalInvalidate();  // the next draw repaints everything
 // a fresh line below it, so that a message written next stands on its own.
 void TerminalRestore();
 // The normal end: draws the last picture, then puts the terminal back with
-// the cursor where the program left it (the shell's prompt comes there).
+// the cursor at the start of a fresh line below the picture (and below the
+// program's cursor), in the terminal's own cursor shape.
 void TerminalFinish();
 // Hands the terminal over (running the DOS shell) and takes it back.
 void TerminalSuspend();
@@ -50,8 +56,21 @@ struct RenderCaps {
   std::string shape;  // parameterised DECSCUSR-like cursor style (Ss), may be empty
   std::string enter, leave;  // alternate screen on and off; cursor style reset
 };
-// Reads the description of a terminal type; false when it is unknown.
+// Reads the description of a terminal type; false when it is unknown or
+// cannot address the cursor. Padding (a delay such as "$<5>") is left out of
+// every string, as terminfo's rules allow for a terminal that needs no
+// delays: no byte of it is sent.
 bool LoadRenderCaps(RenderCaps& caps, const char* term);
+// The built-in description of the common ANSI terminal (8 colours).
+RenderCaps AnsiRenderCaps();
+// A capability string without its padding.
+std::string WithoutPadding(const std::string& cap);
+// The line a terminal smaller than 80 x 25 shows instead of the screen.
+std::string TooSmallLine(int cols, int rows);
+// Where the cursor goes at the end: the row below the last one of the
+// `shown` grid (rows x cols) that holds anything, and below the cursor row
+// (on it when the cursor is at its start). May be `rows`: below the screen.
+int RowBelowPicture(const uint8_t* shown, int rows, int cols, int cursorX, int cursorY);
 
 // The bytes that make a terminal showing `shown` show `want` (both cell
 // grids of cols x rows cells, 80 cells a row in memory); `shown` is brought

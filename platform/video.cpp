@@ -1,15 +1,10 @@
 #include "platform/video.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/bios.h"
-#include "platform/console.h"
 #include "platform/cp437.h"
-#include "platform/terminal.h"
 
 namespace fc {
 
@@ -22,9 +17,9 @@ void ClearCells() {
   }
 }
 
-// Sets the BIOS view of the adapter: mode 3 or 7 and that adapter's
-// underline cursor.
-void SetAdapter(int rows, bool mono) {
+}  // namespace
+
+void VideoSetAdapter(int rows, bool mono) {
   Video.rows = std::clamp(rows, 1, VideoMaxRows);
   BiosData[BiosVideoMode] = mono ? 7 : 3;
   if (mono)
@@ -34,45 +29,6 @@ void SetAdapter(int rows, bool mono) {
   Video.cursorX = 0;
   Video.cursorY = 0;
   ClearCells();
-  ConsoleReset();
-}
-
-// The row count an EGA/VGA would offer for a terminal of this height: 25, or
-// 27 to 50 when the terminal holds that many; a 26-row terminal gets 25.
-int RowsForTerminal(int termRows) {
-  int rows = std::min(termRows, VideoMaxRows);
-  return rows >= 27 ? rows : 25;
-}
-
-bool EnvIs(const char* name, const char* value) {
-  const char* v = std::getenv(name);
-  return v != nullptr && std::strcmp(v, value) == 0;
-}
-
-}  // namespace
-
-void VideoInit() {
-  if (Video.started) return;
-  Video.started = true;
-  Video.onTerminal = isatty(0) && isatty(1) && TerminalStart();
-  bool mono = false;
-  int rows = 25;
-  if (Video.onTerminal) {
-    mono = TerminalColors() < 8;
-    rows = RowsForTerminal(TerminalRows());
-  }
-  if (EnvIs("FC_MONO", "1")) mono = true;
-  if (EnvIs("FC_MONO", "0")) mono = false;
-  if (mono || EnvIs("FC_SCREEN_ROWS", "25")) rows = 25;
-  SetAdapter(rows, mono);
-  VideoInvalidate();
-}
-
-void UseTestScreen(int rows, bool mono) {
-  if (Video.onTerminal) TerminalRestore();
-  Video.onTerminal = false;
-  Video.started = true;
-  SetAdapter(rows, mono);
 }
 
 uint8_t* VideoMem() { return Video.mem; }
@@ -174,11 +130,11 @@ void VideoScrollDown(int x1, int y1, int x2, int y2, int lines, uint8_t attr) {
 }
 
 void VideoFlush() {
-  if (Video.onTerminal) TerminalDraw();
+  if (Video.draw) Video.draw();
 }
 
 void VideoInvalidate() {
-  if (Video.onTerminal) TerminalInvalidate();
+  if (Video.invalidate) Video.invalidate();
 }
 
 std::string VideoRowText(int row) {

@@ -1,8 +1,9 @@
 #pragma once
 // Video memory and the BIOS video services. One cell buffer of 80 columns by
 // up to 50 rows, two bytes a cell (character, attribute), is the text screen;
-// every write lands here and every read comes from here. The terminal
-// renderer shows it; without a terminal it lives only in memory.
+// every write lands here and every read comes from here. Where it is shown
+// (the terminal, or nowhere) platform/display.h decides at the start; the
+// renderer that shows it puts its routines into VideoRec.
 #include <cstdint>
 #include <string>
 
@@ -19,18 +20,16 @@ struct VideoRec {
   int rows = 25;            // rows the adapter shows
   int cursorX = 0;          // hardware cursor, 0-based as the BIOS keeps it
   int cursorY = 0;
-  bool started = false;     // VideoInit or UseTestScreen has run
+  bool started = false;     // the display has been chosen
   bool onTerminal = false;  // the renderer draws on a real terminal
+  void (*draw)() = nullptr;        // the renderer: sends what changed
+  void (*invalidate)() = nullptr;  //   and repaints all at its next draw
 };
 inline VideoRec Video;
 
-// Real back-end: a terminal when standard input and output are both ttys,
-// otherwise memory only. Decides rows and colour from the settings
-// FC_SCREEN_ROWS=25 and FC_MONO=0/1 and from the terminal. Idempotent.
-void VideoInit();
-// Test back-end: an in-memory screen of the given rows, no terminal at all.
-// Clears the cells, homes the cursor, resets the console window.
-void UseTestScreen(int rows, bool mono);
+// Sets the BIOS view of an adapter: mode 3 or 7 with that adapter's
+// underline cursor, the given rows (1..50), blank cells, the cursor home.
+void VideoSetAdapter(int rows, bool mono);
 
 uint8_t* VideoMem();          // the cell buffer (VideoBytes bytes)
 int VideoRows();              // rows of the cell buffer in use
@@ -53,7 +52,7 @@ void VideoScrollDown(int x1, int y1, int x2, int y2, int lines, uint8_t attr);
 
 inline void VideoRetraceWait() {}  // no retrace to wait for on a terminal
 
-// Draws what changed since the last flush; a no-op without a terminal.
+// Draws what changed since the last flush; a no-op without a renderer.
 void VideoFlush();
 // Marks the whole screen for redrawing at the next flush.
 void VideoInvalidate();

@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/process.h"
 #include "support/messages.h"
+#include "support/saved.h"
 #include "support/screen.h"
 #include "support/strings.h"
 
@@ -119,13 +120,13 @@ bool CheckIO(int code, const std::string& context) {
 void ShowIOError() {
   MessageText = CutTo(MessageText + IOErrorText(IOCode), TextMax);
   ConWriteChar(7);
-  uint8_t saved = ColorRoles[RoleMessage];
-  ColorRoles[RoleMessage] = ColorRoles[RoleErrorMessages];
-  if (RetryPending)
-    RetryPending = AskRetryAbort();
-  else
-    WaitMessage();
-  ColorRoles[RoleMessage] = saved;
+  {
+    SavedValue<uint8_t> colour(ColorRoles[RoleMessage], ColorRoles[RoleErrorMessages]);
+    if (RetryPending)
+      RetryPending = AskRetryAbort();
+    else
+      WaitMessage();
+  }
   IOCode = 0;
 }
 

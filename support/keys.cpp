@@ -2,7 +2,6 @@
 
 #include "platform/bios.h"
 #include "platform/keyboard.h"
-#include "support/lineedit.h"
 #include "support/shell.h"
 
 namespace fc {
@@ -112,7 +111,6 @@ void KeyUnitInit() {
   HotkeyProc = EmptyProc;
   inHotkeyProc = false;
   ResetKeySets();
-  ResetLineEditState();
 }
 
 }  // namespace fc

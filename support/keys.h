@@ -4,8 +4,7 @@
 // hot keys. Screens ask IsAbortKey / IsExitKey instead of comparing keys, and
 // widen or narrow the sets around their own input (restoring them after).
 //
-// KeyUnitInit also resets the line-editor state of support/lineedit; key
-// reading and support/messages' questions use each other.
+// Key reading and support/messages' questions use each other.
 #include <bitset>
 #include <cstdint>
 #include <initializer_list>
@@ -55,7 +54,7 @@ void ResetKeySets();  // the abort and exit sets back to their defaults
 // when it was an abort key. False at once when no key waits.
 bool UserBreak();
 
-// Start-up: key state, sets, hot keys and the line editors' state.
+// Start-up: key state, sets and hot keys.
 void KeyUnitInit();
 
 }  // namespace fc

@@ -1,8 +1,9 @@
 #pragma once
-// State shared by the line editor and the number, time and colour fields;
-// hooks read and change it. KeyUnitInit sets the defaults.
-//
-// Its hooks and key sets are those of support/keys.
+// The line editor that every typed text outside the text editor goes
+// through, the directory field on top of it, and the rule by which a form
+// steps from field to field. Its state is shared with the number, time and
+// colour fields, and hooks read and change it. LineEditUnitInit sets the
+// defaults at start-up.
 #include <cstdint>
 #include <string>
 
@@ -28,17 +29,32 @@ constexpr uint16_t eoUpperCase = 16;    // upper-case typing
 constexpr uint16_t eoRightAlign = 32;   // right-aligned entry
 constexpr uint16_t eoKeepOptions = 64;  // keep EditOptions after the edit
 
-// The defaults KeyUnitInit sets.
-inline void ResetLineEditState() {
-  EditLine.clear();
-  EditLinePos = 1;
-  EditInsertMode = true;
-  EditChanged = false;
-  EditOptions = 0;
-  RefusedChars = KeySet();
-  for (int c : {7, 9, 10, 13}) RefusedChars.set(c);
-  EditKeyHook = EmptyProc;
-  EditIdleHook = EmptyProc;
-}
+// Start-up: the defaults above, no form under way.
+void LineEditUnitInit();
+
+// Edits start (cut to 80) at column, row in the editing colour until an exit
+// or abort key; the result is the accepted text, or the start text (cut to
+// the width) after an abort. A negative width is the same width with the
+// first key not replacing the text; width 0 counts as 1, more than 80 as 80.
+// The caller reads LastChar/LastScan for the key that ended it.
+void EditString(std::string& result, const std::string& start, int column, int row, int width);
+
+void ResetEditOptions();  // EditOptions 0, insert mode on
+void SetEditOptions(uint16_t value);
+void SetEditOption(uint16_t bit, bool on);
+void SetEditKeyHook(Proc p);
+void ClearEditKeyHook();
+void SetEditIdleHook(Proc p);
+void ClearEditIdleHook();
+
+// Edits a directory that must exist; only an abort leaves with one that does
+// not, and then the result is the start (trimmed, "." when empty). Otherwise
+// the result is the full upper-case directory with a trailing "\".
+void EditDirectory(std::string& result, const std::string& start, int column, int row, int width);
+
+// Moves current (0 when the form starts) by the key that ended the last
+// field; False when the form is left or aborted, and the key sets are then
+// as they were before the form started.
+bool FormFieldStep(int last, int& current);
 
 }  // namespace fc

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -34,22 +36,18 @@ std::string ShownText() {
   return s;
 }
 
-// Without a terminal nobody sees the screen: each message is a line on
-// standard error too.
-void LogLine(std::string text) {
-  if (!MessagesToStderr) return;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      line += ' ';
-      ++i;
-    } else {
-      line += text[i];
-    }
+// Without a terminal nobody sees the screen: each message goes to standard
+// error too, after what the program wrote to standard output so far.
+void Log(const std::string& text, const char* end = "") {
+  if (!MessagesToStderr || Video.onTerminal) return;
+  std::fflush(stdout);
+  std::string out = Cp437ToUtf8(text) + end;
+  if (write(2, out.data(), out.size()) < 0) {
+    // Nowhere to say it; the screen in memory still has it.
   }
-  line = Cp437ToUtf8(TrimRightBlanks(line)) + "\n";
-  if (write(2, line.data(), line.size()) < 0) {}
 }
+
+void LogLine(const std::string& text) { Log(TrimRightBlanks(text), "\n"); }
 
 // Writes the shown text line by line; lines below the window (clamped to
 // the screen) are cut off rather than scrolled in.
@@ -102,8 +100,6 @@ void CallProc(Proc p) {
 
 void InitMessages() {
   AddExitProc(ErrorExitProc);
-  // The screen's start-up put the terminal's own handlers in their place.
-  if (InsideRunProgram()) InstallFatalSignals();
   EmptyProcPtr = EmptyProc;
   LastChar = 0;
   LastScan = 0;
@@ -120,7 +116,7 @@ void InitMessages() {
   MessageWindow.Y1 = MessageWindow.Y2 = ScreenRows;
   MessageWindow.Open = true;  // a first CloseMessage clears that cell
   savedAttr = TextAttr;
-  MessagesToStderr = !Video.onTerminal;
+  MessagesToStderr = true;
 }
 
 void SetMessagePos(uint8_t x, uint8_t y) {
@@ -168,16 +164,18 @@ void DropMessage() {
 
 void ShowMessage(const std::string& text) {
   MessageText = CutTo(text, TextMax);
+  std::string whole = ShownText();
   OpenMessage();
   WriteShown();
-  LogLine(ShownText());
+  LogLine(whole);
 }
 
 void ShowProgress(const std::string& text, uint8_t n) {
   MessageText = CutTo(CutTo(text, 254) + std::string(n ? n : 1, ReserveChar), TextMax);
+  std::string whole = ShownText();
   OpenMessage();
   WriteShown();
-  LogLine(ShownText());
+  LogLine(whole);
 }
 
 void ShowReading(const std::string& name, uint8_t n) {
@@ -190,9 +188,10 @@ void ShowReading(const std::string& name, uint8_t n) {
 void WaitMessage() {
   if (!MessageText.empty()) MessageText += ' ';
   MessageText = CutTo(MessageText + KeyPrompt, TextMax);
+  std::string whole = ShownText();
   OpenMessage();
   WriteShown();
-  LogLine(ShownText());
+  LogLine(whole);
   ReadConsoleKey(false);
   CloseMessage();
 }
@@ -209,6 +208,7 @@ bool AskYesNo(const std::string& prompt) {
   NormalCursor();
   std::string ask = prompt.empty() ? std::string("Ja of Nee") : CutTo(prompt, TextMax - 12);
   MessageText = ask + " ? (J/N) " + std::string(3, ReserveChar);
+  Log(ShownText());
   OpenMessage();
   WriteShown();
   int answerX = WhereX(), answerY = WhereY();
@@ -229,7 +229,7 @@ bool AskYesNo(const std::string& prompt) {
         (ext && LastScan == 59))
       break;
   }
-  LogLine(ShownText() + (answer ? "Ja" : "Nee"));
+  LogLine(answer ? "Ja" : "Nee");
   SetCursorShape(cursorStart, cursorEnd);
   CloseMessage();
   return answer;
@@ -254,6 +254,8 @@ bool AskRetryAbort() {
   bool answer = true;
   if (!MessageText.empty()) MessageText += ' ';
   MessageText = CutTo(MessageText + RetryPrompt, TextMax);
+  std::string whole = ShownText();
+  Log(whole.substr(0, whole.size() - 1));  // the answer letter follows the answer
   OpenMessage();
   WriteShown();
   for (;;) {
@@ -268,9 +270,7 @@ bool AskRetryAbort() {
     ConWriteChar(answer ? 'O' : 'A');
     if (LastChar == 13 || LastChar == 'A' || LastChar == 'O' || LastChar == 'R') break;
   }
-  std::string shown = ShownText();
-  shown.back() = answer ? 'O' : 'A';
-  LogLine(shown);
+  LogLine(answer ? "O" : "A");
   SetCursorShape(cursorStart, cursorEnd);
   CloseMessage();
   return answer;

@@ -7,7 +7,9 @@
 // Inside message texts NUL is an unbreakable blank (shown as a blank) and
 // code 255 reserves room for something written later: only the part before
 // the first 255 is written. When the program runs without a terminal, every
-// message shown is also written as a line to standard error.
+// message shown is also written whole (as it was before the window wrapped
+// it) as a line to standard error; a question is written before it waits
+// for its answer, which then ends the line.
 //
 // The key state (LastChar, LastScan) lives in support/keys.h.
 //
@@ -34,8 +36,8 @@ inline uint8_t MessageX = 3;         // column of the next window
 inline uint8_t MessageY = 2;         // row; either one 0: at the cursor
 inline bool DefaultAnswer = false;   // start and Esc/F1 answer of AskYesNo
 inline WindowRec MessageWindow;      // starts as the cell (80, last row)
-inline bool MessagesToStderr = false;  // each message also a line on stderr;
-                                       // InitMessages: when there is no terminal
+inline bool MessagesToStderr = true;  // without a terminal each message also a
+                                      // line on stderr (tests switch it off)
 
 // Start-up of the message and error units: installs ErrorExitProc in the exit
 // chain and resets the globals above and those of support/ioerrors.h.

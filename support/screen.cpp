@@ -8,7 +8,9 @@
 #include "platform/console.h"
 #include "platform/memory.h"
 #include "platform/process.h"
+#include "platform/display.h"
 #include "platform/video.h"
+#include "support/saved.h"
 #include "support/strings.h"
 
 namespace fc {
@@ -125,7 +127,7 @@ void ResetScreenUnit() {
 }
 
 void InitScreen() {
-  VideoInit();
+  DisplayInit();
   RemoveExitProc(ScreenExitProc);  // once in the chain, however often started
   AddExitProc(ScreenExitProc);
   ResetScreenUnit();
@@ -421,7 +423,7 @@ void JoinLineAt(int column, int row) {
 // ---- windows ----
 
 void OpenWindow(int x1, int y1, int x2, int y2, WindowRec& window) {
-  uint8_t saved = TextAttr;
+  SavedValue<uint8_t> attr(TextAttr);
   ClampPos(x1, y1);
   ClampPos(x2, y2);
   x2 = std::max(x2, x1);
@@ -448,12 +450,11 @@ void OpenWindow(int x1, int y1, int x2, int y2, WindowRec& window) {
     else
       DrawFrame(x1, y1, x2, y2);
   }
-  TextAttr = saved;
 }
 
 void CloseWindow(WindowRec& window) {
   if (!window.Open) return;
-  uint8_t saved = TextAttr;
+  SavedValue<uint8_t> attr(TextAttr);
   SetRole(RoleDefault);
   if (!window.Save.empty()) {
     RestoreRect(window.Save, window.X1, window.Y1, window.X2, window.Y2);
@@ -461,7 +462,6 @@ void CloseWindow(WindowRec& window) {
   } else {
     ScrollUp(window.X1, window.Y1, window.X2, window.Y2, 0);
   }
-  TextAttr = saved;
   window.X1 = 0;
   window.Open = false;
 }

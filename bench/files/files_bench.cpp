@@ -41,7 +41,7 @@ double Median(std::vector<double> v) {
 int ExistsBench(const std::string& hostDir, int files, int rounds) {
   mkdir(hostDir.c_str(), 0777);
   for (int i = 0; i < files; ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "/F%07d.DAT", i);
     close(open((hostDir + name).c_str(), O_CREAT | O_WRONLY, 0644));
   }
@@ -56,7 +56,7 @@ int ExistsBench(const std::string& hostDir, int files, int rounds) {
   std::printf("FileExists in %d files: present %.0f calls/s, missing %.0f calls/s\n", files,
               Median(rates[0]), Median(rates[1]));
   for (int i = 0; i < files; ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "/F%07d.DAT", i);
     unlink((hostDir + name).c_str());
   }

@@ -12,9 +12,11 @@
 #include "platform/keyboard.h"
 #include "platform/officeshell.h"
 #include "platform/process.h"
+#include "platform/display.h"
 #include "platform/video.h"
 #include "support/ioerrors.h"
 #include "support/keys.h"
+#include "support/lineedit.h"
 #include "support/messages.h"
 #include "support/screen.h"
 #include "support/shell.h"
@@ -33,6 +35,7 @@ inline void StartMessageTest() {
   ShellUnitInit();
   UseNoOfficeShell();
   KeyUnitInit();
+  LineEditUnitInit();
   InitMessages();
   MessagesToStderr = false;
 }

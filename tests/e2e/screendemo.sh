@@ -2,14 +2,12 @@
 # The screen demo in a real terminal (tmux): the frame's glyphs and colour,
 # and keys as the program reads them. Usage: screendemo.sh BUILD_DIR SOURCE_DIR
 set -u
-build="$1"
+build="$(cd "$1" && pwd)"
 prog="$build/tests/screendemo"
 source "$2/tests/e2e/lib/tmux.bash"
 tmux_start demo
 
-[ -x "$prog" ] || fail "no program $prog"
-tm new-session -d -x 80 -y 25 "$(printf '%q; echo $? > %q; sleep 60' "$prog" "$work/rc")" ||
-  fail "tmux did not start"
+tmux_run "$prog"
 wait_for "Esc stopt"
 
 # The frame: double-line corners and title, in yellow on blue.
@@ -39,14 +37,19 @@ tm send-keys C-c;     wait_for "teken 03  code 00  scan 2E  ^C"
 tm send-keys C-s;     wait_for "teken 13  code 00  scan 1F  ^S"
 tm send-keys C-z;     wait_for "teken 1A  code 00  scan 2C  ^Z"
 tm send-keys Escape
-for _ in $(seq 50); do
-  [ -s "$work/rc" ] && break
-  sleep 0.1
-done
-[ -s "$work/rc" ] || fail "did not end on Esc"
-[ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
+wait_exit "on Esc"
 # The last picture stays on the terminal after the end, as on the PC.
 tm capture-pane -p | grep -qF "teken 1B  code 00  scan 01" || fail "the screen did not stay after the end"
+
+# Run from a shell: the program leaves its cursor inside the frame, the
+# prompt comes on a fresh line below the picture.
+shell_session 80 25
+type_line "$prog"
+wait_for "Esc stopt"
+tm send-keys Escape
+wait_prompt
+[ "$(tm capture-pane -p | grep -v '^ *$' | tail -2 | head -1)" = " Druk op toetsen; Esc stopt." ] ||
+  fail "the prompt is not on the row below the picture"
 
 # Without a terminal: keys from standard input, the last screen on stdout.
 out="$(printf 'ab\033' | "$prog" 2>&1)" || fail "run without a terminal failed"

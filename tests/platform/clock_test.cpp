@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/terminal.h"
+#include "platform/display.h"
 #include "platform/video.h"
 
 namespace fc {
@@ -131,8 +132,8 @@ std::string TerminalOutputOfTune(const char* soundSetting) {
     else unsetenv("FC_SOUND");
     Video.started = false;
     Video.onTerminal = false;
-    UseRealClock();
-    VideoInit();
+    InitClock();
+    DisplayInit();
     Sound(440);
     Sound(440);  // the same tone goes on
     Delay(1);
@@ -178,6 +179,19 @@ TEST(Tones, SilenceSetting) {
   std::string out = TerminalOutputOfTune("0");
   EXPECT_FALSE(out.empty());  // the terminal was in use
   EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 0);
+  out = TerminalOutputOfTune("1");
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 2);
+}
+
+// A value it does not know: sound stays on, and one line says so.
+TEST(Tones, UnknownSoundSetting) {
+  setenv("FC_SOUND", "uit", 1);
+  testing::internal::CaptureStderr();
+  InitClock();
+  unsetenv("FC_SOUND");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "FC_SOUND: waarde \"uit\" onbekend (0 of 1); gebruikt: geluid aan.\n");
+  InitClock();
 }
 
 // Output that is not a terminal (a file, a pipe) never gets a bell.

@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "platform/bios.h"
 #include "platform/console.h"
+#include "platform/display.h"
 #include "platform/video.h"
 #include "tests/common/keyscript.h"
 
@@ -53,6 +55,7 @@ class KeyboardTest : public ::testing::Test {
   void TearDown() override {
     KeyInputEndedProc = DefaultKeyInputEnded;
     EmptyScriptPolls = 1000000;
+    KeyPollMs = 10;
     UseKeyScript();
   }
 };
@@ -152,12 +155,21 @@ TEST_F(KeyboardTest, ScriptMadeToEndLikeInput) {
   ExpectEndedInput();
 }
 
+// Past the time in which a poll answers from what the last one saw.
+void AfterPollTime() { std::this_thread::sleep_for(std::chrono::milliseconds(KeyPollMs + 2)); }
+
+bool PipeEmpty(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) == 0;
+}
+
 TEST_F(KeyboardTest, InputNotATerminalReadsBytesUntilItEnds) {
   Pipe p;
   UseKeyStream(p.fd[0]);
   EXPECT_FALSE(KeyPressed());  // nothing written yet: no key, no end, no wait
   EXPECT_FALSE(KeyInputEnded());
   p.Write("a\x1b[A\r\xc3\xa9");
+  AfterPollTime();
   EXPECT_TRUE(KeyPressed());
   const Key want[] = {{'a', 0x1E}, {27, 0x01}, {'[', 0x1A}, {'A', 0x1E}, {13, 0x1C}, {0x82, 0}};
   for (Key k : want) {
@@ -193,6 +205,33 @@ TEST_F(KeyboardTest, NonBlockingInputStillWaits) {
   EXPECT_EQ(ReadKey(), 'q');
   late.join();
   EXPECT_FALSE(KeyInputEnded());
+}
+
+// A poll right after one that found nothing answers from it without asking;
+// the first one after the poll time asks, and takes all that is ready in one
+// read. Keys still in hand are seen at once.
+TEST_F(KeyboardTest, PollsAskSeldomAndReadAllThatIsReady) {
+  KeyPollMs = 100;  // long enough that no slow machine lets it pass unseen
+  struct Case { bool terminal; };
+  for (Case c : {Case{false}, Case{true}}) {
+    Pipe p;
+    if (c.terminal) UseKeyTerminal(p.fd[0]); else UseKeyStream(p.fd[0]);
+    EXPECT_FALSE(KeyPressed());
+    p.Write("xyz");
+    EXPECT_FALSE(KeyPressed()) << c.terminal;  // answered from the last poll
+    EXPECT_FALSE(PipeEmpty(p.fd[0]));
+    AfterPollTime();
+    EXPECT_TRUE(KeyPressed()) << c.terminal;
+    EXPECT_TRUE(PipeEmpty(p.fd[0])) << c.terminal;  // all three bytes in one read
+    EXPECT_EQ(ReadKey(), 'x');
+    EXPECT_TRUE(KeyPressed());  // y is in hand: no wait for the poll time
+    EXPECT_EQ(ReadKey(), 'y');
+    EXPECT_EQ(ReadKey(), 'z');
+    // A question asks whether input has ended now, whatever the last poll saw.
+    EXPECT_FALSE(KeyPressed());
+    p.CloseWrite();
+    EXPECT_TRUE(KeyInputEnded()) << c.terminal;
+  }
 }
 
 // The terminal path over a pipe, in real time: an Esc on its own is the Esc

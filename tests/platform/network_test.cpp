@@ -57,12 +57,12 @@ std::string AsNobody(const std::function<std::string()>& fn) {
 struct NetworkTest : ::testing::Test {
   test::TempDir tmp;
   void SetUp() override {
-    UseNetwork(NetBackend::Host);
+    UseNetworkBackend(HostNetwork);
     chmod(tmp.path.c_str(), 0755);
   }
   void TearDown() override {
     InitDrives("", "/");
-    UseNetwork(NetBackend::Host);
+    UseNetworkBackend(HostNetwork);
   }
   void MakeDir(const std::string& rel, mode_t mode) {
     std::string p = tmp.File(rel);
@@ -225,7 +225,7 @@ TEST_F(NetworkTest, HostSemaphoresCountTheirOpens) {
 
 TEST_F(NetworkTest, OffAnswersLikeAStandAlonePc) {
   InitDrives("F=" + tmp.path + ",remote", "/");
-  UseNetwork(NetBackend::Off);
+  UseNetworkBackend(NoNetwork);
   std::string s;
   uint8_t r = 0xAA, handle = 1, status = 1, opens = 1;
   uint32_t sem = 0;
@@ -246,14 +246,23 @@ TEST_F(NetworkTest, OffAnswersLikeAStandAlonePc) {
   EXPECT_FALSE(NetSvcDriveIsRemote(2));
 }
 
+// The setting: "off" is a stand-alone PC (no connection); anything else the
+// host, and a value it does not know says so on standard error.
 TEST_F(NetworkTest, SettingChoosesTheBackend) {
-  struct Case { const char* value; NetBackend expected; };
-  for (Case c : {Case{"off", NetBackend::Off}, Case{"OFF", NetBackend::Off},
-                 Case{"on", NetBackend::Host}, Case{"", NetBackend::Host},
-                 Case{nullptr, NetBackend::Host}}) {
+  struct Case { const char* value; bool off; bool notice; };
+  for (Case c : {Case{"off", true, false}, Case{"OFF", true, false}, Case{"on", false, false},
+                 Case{"", false, false}, Case{nullptr, false, false}, Case{"nee", false, true}}) {
     if (c.value) setenv("FC_NETWORK", c.value, 1); else unsetenv("FC_NETWORK");
+    testing::internal::CaptureStderr();
     InitNetwork();
-    EXPECT_EQ(CurrentNetwork(), c.expected) << (c.value ? c.value : "(unset)");
+    std::string err = testing::internal::GetCapturedStderr();
+    const char* shown = c.value ? c.value : "(unset)";
+    EXPECT_EQ(NetSvcConnection() == 0, c.off) << shown;
+    if (c.notice)
+      EXPECT_EQ(err, "FC_NETWORK: waarde \"nee\" onbekend (off of on); gebruikt: het netwerk van "
+                     "de host.\n");
+    else
+      EXPECT_EQ(err, "") << shown;
   }
   unsetenv("FC_NETWORK");
 }

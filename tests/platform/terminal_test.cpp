@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "platform/keyboard.h"
+#include "platform/display.h"
 #include "platform/video.h"
 
 namespace fc {
@@ -155,6 +156,49 @@ TEST(Renderer, RealTerminalDescription) {
   EXPECT_FALSE(LoadRenderCaps(caps, "no-such-terminal-type"));
 }
 
+// Padding asks for a delay; none of its bytes may reach the terminal. Text
+// that only looks like padding stays.
+TEST(Renderer, PaddingIsLeftOut) {
+  struct Case { const char* cap; const char* sent; };
+  const Case cases[] = {{"\x1b[K$<3>", "\x1b[K"},       {"\x1b[H\x1b[J$<50>", "\x1b[H\x1b[J"},
+                        {"a$<5.5*/>b", "ab"},            {"$<2/>x$<1>", "x"},
+                        {"$<>", "$<>"},                  {"$<x>", "$<x>"},
+                        {"a$<2", "a$<2"},                {"$$<3>", "$"}};
+  for (const Case& c : cases) EXPECT_EQ(WithoutPadding(c.cap), c.sent) << c.cap;
+  RenderCaps caps;
+  ASSERT_TRUE(LoadRenderCaps(caps, "vt100"));
+  Grid shown, want;
+  for (int y = 0; y < 25; ++y) want.Put(0, y, 'v', 0x07);
+  std::string out = RenderChanges(caps, want.cells, shown.cells, 25, 80, true, true);
+  EXPECT_EQ(out.find("$<"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[25;1Hv"), std::string::npos);
+  EXPECT_EQ(RenderCursor(caps, 2, 3, int(CursorLook::Underline)).find("$<"), std::string::npos);
+}
+
+TEST(Renderer, BuiltInAnsiDescription) {
+  RenderCaps caps = AnsiRenderCaps();
+  Grid shown, want;
+  want.Put(2, 1, 'A', 0x1E);
+  EXPECT_EQ(RenderChanges(caps, want.cells, shown.cells, 25, 80, false, false),
+            "\x1b[2;3H\x1b[0m\x1b[33m\x1b[1m\x1b[44mA\x1b[0m");
+  EXPECT_EQ(RenderCursor(caps, 0, 0, int(CursorLook::Hidden)), "\x1b[?25l");
+}
+
+// Below the picture: below its last row that holds anything, and below the
+// program's cursor; blank cells in the standard colour are no picture.
+TEST(Renderer, RowBelowPicture) {
+  struct Case { int row; uint8_t attr; int cursorX, cursorY; int below; };
+  const Case cases[] = {
+      {-1, 0, 0, 0, 0},    {4, 0x07, 9, 1, 5},  {4, 0x07, 0, 7, 7}, {4, 0x07, 3, 7, 8},
+      {24, 0x1F, 0, 0, 25}, {10, 0x70, 0, 10, 11},
+  };
+  for (const Case& c : cases) {
+    Grid g;
+    if (c.row >= 0) g.Put(0, c.row, c.attr == 0x07 ? 'x' : ' ', c.attr);
+    EXPECT_EQ(RowBelowPicture(g.cells, 25, 80, c.cursorX, c.cursorY), c.below) << c.row;
+  }
+}
+
 // ---- the real back-end on a pseudo terminal ----
 
 struct PtyRun {
@@ -253,7 +297,7 @@ TEST(TerminalPty, RowsAndColoursFromTheTerminalAndTheSettings) {
       unsetenv("FC_MONO");
       if (c.screenRows) setenv("FC_SCREEN_ROWS", c.screenRows, 1);
       if (c.mono) setenv("FC_MONO", c.mono, 1);
-      VideoInit();
+      DisplayInit();
       if (!TerminalActive()) return 99;
       return VideoRows() + (VideoMono() ? 100 : 0);
     });
@@ -264,7 +308,7 @@ TEST(TerminalPty, RowsAndColoursFromTheTerminalAndTheSettings) {
 
 TEST(TerminalPty, RawWhileRunningRestoredAtExit) {
   PtyRun run = RunOnPty(25, 80, [] {
-    VideoInit();
+    DisplayInit();
     termios t{};
     tcgetattr(0, &t);
     bool raw = !(t.c_lflag & (ECHO | ICANON | ISIG | IEXTEN)) && !(t.c_iflag & (ICRNL | IXON)) &&
@@ -291,7 +335,7 @@ TEST(TerminalPty, RawWhileRunningRestoredAtExit) {
 // polls must not send the screen each time, while the end shows the last picture.
 TEST(TerminalPty, PollingJobDrawsSeldomAndEndsWithItsLastPicture) {
   PtyRun run = RunOnPty(25, 80, [] {
-    VideoInit();
+    DisplayInit();
     KeyboardInit();
     for (int i = 0; i < 20000; ++i) {
       std::string line = "regel " + std::to_string(i);
@@ -317,7 +361,7 @@ TEST(TerminalPty, SignalsRestoreTheTerminal) {
                         {SIGABRT, false}, {SIGSEGV, true},  {SIGBUS, true},  {SIGFPE, true}};
   for (const Case& c : cases) {
     PtyRun run = RunOnPty(25, 80, [&c] {
-      VideoInit();
+      DisplayInit();
       VideoFlush();
       raise(c.sig);
       return 0;
@@ -333,7 +377,7 @@ TEST(TerminalPty, SignalsRestoreTheTerminal) {
 
 TEST(TerminalPty, StopAndContinueHandTheTerminalBackAndForth) {
   PtyRun run = RunOnPty(25, 80, [] {
-    VideoInit();
+    DisplayInit();
     VideoFlush();
     raise(SIGTSTP);
     // Continued: raw again, and the wake pipe asks for a repaint.
@@ -356,7 +400,7 @@ TEST(TerminalPty, StopAndContinueHandTheTerminalBackAndForth) {
 
 TEST(TerminalPty, ResizeWakesAndRepaints) {
   PtyRun run = RunOnPty(25, 80, [] {
-    VideoInit();
+    DisplayInit();
     VideoFlush();
     if (TerminalCheckWake()) return 1;
     winsize ws{};
@@ -376,7 +420,7 @@ TEST(TerminalPty, ResizeWakesAndRepaints) {
 
 TEST(TerminalPty, SuspendAndResumeForTheShell) {
   PtyRun run = RunOnPty(25, 80, [] {
-    VideoInit();
+    DisplayInit();
     VideoFlush();
     TerminalSuspend();
     termios t{};
@@ -398,6 +442,99 @@ TEST(TerminalPty, SuspendAndResumeForTheShell) {
   EXPECT_TRUE(Cooked(run.after));
 }
 
+// The normal end: the cursor on a fresh line below the picture, even when
+// the program left it inside a frame, and the terminal's own cursor shape
+// (style 0), not the steady block that the description's reset gives.
+TEST(TerminalPty, FinishLeavesTheCursorBelowThePicture) {
+  PtyRun run = RunOnPty(25, 80, [] {
+    DisplayInit();
+    for (int y = 0; y < 3; ++y) VideoMem()[y * 160] = 'F';
+    VideoSetCursorType(1, 7);  // a block cursor, inside the picture
+    VideoSetCursor(5, 1);
+    TerminalFinish();
+    return 0;
+  });
+  ASSERT_TRUE(WIFEXITED(run.status));
+  size_t leave = run.output.rfind(LeaveAlt);
+  ASSERT_NE(leave, std::string::npos);
+  size_t below = run.output.rfind("\x1b[4;1H", leave);
+  ASSERT_NE(below, std::string::npos) << run.output;
+  EXPECT_GT(below, run.output.rfind("\x1b[1 q"));  // after the program's block cursor
+  std::string end = run.output.substr(below);
+  EXPECT_NE(end.find("\x1b[0 q"), std::string::npos);
+  EXPECT_EQ(end.find("\x1b[2 q"), std::string::npos);
+}
+
+// A picture that fills the screen: the cursor goes below it, scrolling once.
+TEST(TerminalPty, FinishBelowAFullScreen) {
+  PtyRun run = RunOnPty(25, 80, [] {
+    DisplayInit();
+    VideoMem()[24 * 160] = 'L';
+    TerminalFinish();
+    return 0;
+  });
+  EXPECT_NE(run.output.find("\x1b[25;1H\r\n"), std::string::npos);
+}
+
+// Smaller than 80 x 25: one line with the sizes instead of the screen, until
+// the terminal is made large enough.
+TEST(TerminalPty, SmallTerminalShowsTheSizeUntilItGrows) {
+  struct Case { int rows, cols; const char* line; };
+  const Case cases[] = {{24, 80, "Het venster is 80 x 24; nodig is 80 x 25."},
+                        {25, 79, "Het venster is 79 x 25; nodig is 80 x 25."}};
+  for (const Case& c : cases) {
+    PtyRun run = RunOnPty(c.rows, c.cols, [] {
+      DisplayInit();
+      for (int i = 0; i < 3; ++i) VideoMem()[2 * i] = "Sch"[i];
+      VideoFlush();
+      VideoFlush();  // the same size: the line is not sent again
+      winsize ws{};
+      ws.ws_row = 25;
+      ws.ws_col = 80;
+      ioctl(1, TIOCSWINSZ, &ws);
+      raise(SIGWINCH);
+      VideoFlush();
+      return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(run.status));
+    size_t line = run.output.find(c.line);
+    ASSERT_NE(line, std::string::npos) << run.output;
+    EXPECT_EQ(Count(run.output, c.line), 1);
+    size_t screen = run.output.find("Sch");
+    ASSERT_NE(screen, std::string::npos) << run.output;
+    EXPECT_GT(screen, line);
+  }
+}
+
+// TERM unset, unknown or without cursor addressing: the built-in ANSI
+// description draws, and one line on standard error says so once the
+// terminal is back.
+TEST(TerminalPty, UnknownTerminalTypeUsesTheBuiltInDescription) {
+  struct Case { const char* term; const char* said; };
+  const Case cases[] = {
+      {nullptr, "TERM is niet gezet; gebruikt: de ingebouwde beschrijving van een ANSI-terminal."},
+      {"no-such-terminal", "TERM: waarde \"no-such-terminal\" onbekend"},
+      {"dumb", "TERM: waarde \"dumb\" onbekend"}};
+  for (const Case& c : cases) {
+    PtyRun run = RunOnPty(25, 80, [&c] {
+      dup2(1, 2);
+      if (c.term) setenv("TERM", c.term, 1); else unsetenv("TERM");
+      DisplayInit();
+      std::memcpy(VideoMem(), "A\x1e", 2);
+      TerminalFinish();
+      return TerminalColors() == 8 ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    EXPECT_NE(run.output.find("\x1b[1;1H\x1b[0m\x1b[33m\x1b[1m\x1b[44mA"), std::string::npos)
+        << run.output;
+    size_t said = run.output.find(c.said);
+    ASSERT_NE(said, std::string::npos) << run.output;
+    EXPECT_GT(said, run.output.rfind(LeaveAlt));
+    EXPECT_EQ(Count(run.output, "TERM"), 1);
+  }
+}
+
 TEST(TerminalPty, NotATerminalMeansMemoryOnly) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -405,7 +542,7 @@ TEST(TerminalPty, NotATerminalMeansMemoryOnly) {
   if (pid == 0) {
     dup2(fds[1], 1);
     Video.started = false;
-    VideoInit();
+    DisplayInit();
     VideoMem()[0] = 'M';
     VideoFlush();
     std::_Exit(TerminalActive() || Video.onTerminal ? 1 : 0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/bios.h"
+#include "platform/display.h"
 
 namespace fc {
 namespace {

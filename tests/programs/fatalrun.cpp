@@ -10,7 +10,7 @@
 
 #include "platform/process.h"
 #include "support/messages.h"
-#include "tests/programs/startup.h"
+#include "support/startup.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ int Deep(int n) {
 int main(int argc, char** argv) {
   return fc::RunProgram(argc, argv, [] {
     using namespace fc;
-    test::StartUnits();
+    SupportStartup();
     ShowMessage("Bezig");
     std::string what = ProgramArgs.size() > 1 ? ProgramArgs[1] : "";
     if (what == "runerror") RunError(203);

@@ -5,27 +5,32 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "platform/display.h"
 #include "platform/drives.h"
+#include "platform/process.h"
 #include "storage/index.h"
-#include "support/messages.h"
-#include "support/screen.h"
+#include "storage/startup.h"
 
-int main(int argc, char** argv) {
-  using namespace fc;
-  if (argc != 5) {
+namespace {
+
+using namespace fc;
+
+std::vector<std::string> a;  // the arguments as given (host names)
+
+void MakeIndex() {
+  if (a.size() != 5) {
     std::fprintf(stderr, "usage: idxfixture <file> <key length> <duplicates 0|1> <keys>\n");
-    return 2;
+    Halt(2);
   }
-  InitDrives();
-  InitMessages();
-  InitScreen();
-  IdxUnitInit();
+  UseLineScreen();  // a tool: it draws nothing, on a terminal neither
+  StorageStartup();
   std::string dos;
-  if (!HostToDos(argv[1], dos)) dos = argv[1];
+  if (!HostToDos(a[1], dos)) dos = a[1];
   IdxFile f;
-  if (!IdxCreate(f, dos, std::stoi(argv[2]), argv[3][0] == '1')) return 1;
-  std::ifstream keys(argv[4], std::ios::binary);
+  if (!IdxCreate(f, dos, std::stoi(a[2]), a[3][0] == '1')) Halt(1);
+  std::ifstream keys(a[4], std::ios::binary);
   std::string line;
   int32_t ref = 0;
   while (std::getline(keys, line)) {
@@ -35,5 +40,11 @@ int main(int argc, char** argv) {
     AddKey(f);
   }
   IdxClose(f);
-  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  a.assign(argv, argv + argc);
+  return fc::RunProgram(argc, argv, MakeIndex);
 }

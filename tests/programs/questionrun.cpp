@@ -5,13 +5,14 @@
 #include <cstring>
 
 #include "platform/process.h"
+#include "support/keys.h"
 #include "support/messages.h"
-#include "tests/programs/startup.h"
+#include "support/startup.h"
 
 int main(int argc, char** argv) {
   return fc::RunProgram(argc, argv, [] {
     using namespace fc;
-    test::StartUnits();
+    SupportStartup();
     bool goOn = AskYesNo("Doorgaan");
     std::puts(goOn ? "verder" : "gestopt");
     std::fflush(stdout);

@@ -11,6 +11,8 @@
 #include "platform/terminal.h"
 #include "platform/video.h"
 #include "support/screen.h"
+#include "support/startup.h"
+#include "tests/programs/startup.h"
 
 namespace {
 
@@ -62,8 +64,7 @@ void ShowKey(uint8_t ch, uint8_t code, uint8_t scan) {
 }
 
 void MainBlock() {
-  InitScreen();
-  KeyboardInit();
+  SupportStartup();
   ColorStandard();
   ScrollUp(1, 1, 80, ScreenRows, 0);
   Bar(1, "Scherm en toetsen");
@@ -76,10 +77,7 @@ void MainBlock() {
     ShowKey(ch, code, LastBiosScan());
     if (ch == 27) break;
   }
-  VideoFlush();
-  bool onTerminal = TerminalActive();
-  TerminalFinish();
-  if (!onTerminal) std::fputs(ScreenDumpText().c_str(), stdout);
+  test::FinishTestProgram();
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 #pragma once
-// The units' start-up in the order every program runs it.
-#include "platform/keyboard.h"
-#include "support/keys.h"
-#include "support/messages.h"
-#include "support/screen.h"
+// The end of a test program. (They start through SupportStartup, as every
+// program does.)
+#include <cstdio>
+
+#include "platform/terminal.h"
+#include "platform/video.h"
 
 namespace fc::test {
 
-inline void StartUnits() {
-  InitScreen();
-  KeyboardInit();
-  InitMessages();
-  KeyUnitInit();
+// Draws the last picture and gives the terminal back; without a terminal the
+// last screen goes to standard output.
+inline void FinishTestProgram() {
+  VideoFlush();
+  bool onTerminal = TerminalActive();
+  TerminalFinish();
+  if (!onTerminal) std::fputs(ScreenDumpText().c_str(), stdout);
 }
 
 }  // namespace fc::test

@@ -464,7 +464,7 @@ TEST_F(FilesTest, HeldLockRetriesThenAsks) {
 
 // Programs changing one file meet each other's short locks: a lock or a
 // block that another program holds for a moment is waited for, without a
-// tone or a question.
+// question.
 TEST_F(FilesTest, ShortLockOfAnotherProgramIsWaitedFor) {
   UseRealClock();
   FileRecord f;
@@ -487,7 +487,7 @@ TEST_F(FilesTest, ShortLockOfAnotherProgramIsWaitedFor) {
     auto waited = std::chrono::steady_clock::now() - start;
     release.join();
     EXPECT_GE(waited, std::chrono::milliseconds(250)) << (lock ? "lock" : "read");
-    EXPECT_LT(waited, std::chrono::milliseconds(650)) << "no tone and pause came first";
+    EXPECT_LT(waited, std::chrono::milliseconds(dosTransferWaitMs)) << "waited, not refused";
     EXPECT_FALSE(IOFailed);
   }
   EXPECT_EQ(KeysLeft(), 0);

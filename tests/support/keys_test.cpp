@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/bios.h"
-#include "support/lineedit.h"
 #include "tests/common/message_fixture.h"
 
 namespace fc {
@@ -196,20 +195,10 @@ TEST_F(KeysTest, UserBreak) {
   EXPECT_EQ(ShellScript.calls.back(), "5B07:5:0");
 }
 
-TEST_F(KeysTest, KeyUnitInitSetsTheLineEditorState) {
-  EditInsertMode = false;
-  EditChanged = true;
-  EditOptions = 0x41;
-  EditKeyHook = CountingHotProc;
+TEST_F(KeysTest, KeyUnitInitResetsHotKeysAndCase) {
   HotChars = KeysOf({'a'});
   UpperCaseKeys = true;
   KeyUnitInit();
-  EXPECT_TRUE(EditInsertMode);
-  EXPECT_FALSE(EditChanged);
-  EXPECT_EQ(EditOptions, 0);
-  EXPECT_EQ(EditKeyHook, &EmptyProc);
-  EXPECT_EQ(EditIdleHook, &EmptyProc);
-  EXPECT_EQ(RefusedChars, KeysOf({7, 9, 10, 13}));
   EXPECT_TRUE(HotChars.none());
   EXPECT_FALSE(UpperCaseKeys);
 }

@@ -254,23 +254,38 @@ TEST_F(MessagesTest, AskRetryAbortShowsTheAnswerLetter) {
   EXPECT_EQ(s.rows[1][static_cast<size_t>(s.cursorX - 1)], 'O');  // cursor on the letter
 }
 
+// What standard error held when each key was read; the capture goes on.
+std::vector<std::string> ErrWhenKeyRead;
+void NoteErrAndAnswer() {
+  ErrWhenKeyRead.push_back(testing::internal::GetCapturedStderr());
+  testing::internal::CaptureStderr();
+  test::TakeSnapshot();
+}
+
+// Each message is a line on standard error, whole however the window wraps
+// it; a question stands there before it waits, and its answer ends the line.
 TEST_F(MessagesTest, MessagesGoToStandardErrorWithoutATerminal) {
   MessagesToStderr = true;
+  const std::string path = "C:\\" + std::string(60, 'D') + "\\KLANTEN\\ADRESSEN.DBF";
+  ErrWhenKeyRead.clear();
+  SnapshotAtKeyRead();  // each key read then gives Esc
+  KeyScriptEndedProc = NoteErrAndAnswer;
   testing::internal::CaptureStderr();
-  AddKey(KeyEnter);
   MessageWait("Klaar met be\x89indigen");
-  AddKeys("j");
-  AskYesNo("Doorgaan");
+  AskYesNo(path + " vervangen");
   MessageText = "Schijf niet gereed.";
-  AddKeys("a");
+  test::KeysAfterSnapshot = {CharKey('a')};  // Esc does not answer this one
   AskRetryAbort();
   ShowProgress("Teller", 3);
   CloseMessage();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Klaar met be\xC3\xABindigen Druk op een toets.\n"
-            "Doorgaan ? (J/N) Ja\n"
-            "Schijf niet gereed. Opnieuw of Afbreken ? (O/A) A\n"
-            "Teller\n");
+  std::string last = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(ErrWhenKeyRead.size(), 3u);
+  EXPECT_EQ(ErrWhenKeyRead[0], "Klaar met be\xC3\xABindigen Druk op een toets.\n");
+  EXPECT_EQ(ErrWhenKeyRead[1], path + " vervangen ? (J/N) ");
+  EXPECT_EQ(ErrWhenKeyRead[2], "Nee\nSchijf niet gereed. Opnieuw of Afbreken ? (O/A) ");
+  EXPECT_EQ(last, "A\nTeller\n");
+  ASSERT_EQ(Snapshots.size(), 3u);
+  EXPECT_FALSE(SnapshotHas(Snapshots[1], path));  // wrapped on the screen
 }
 
 TEST_F(MessagesTest, QuestionsTakeNeeAndAfbrekenAfterTheEndOfInput) {

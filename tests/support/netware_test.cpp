@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/display.h"
 #include "platform/drives.h"
 #include "platform/hosttext.h"
 #include "platform/keyboard.h"
@@ -73,7 +74,7 @@ struct NetWareTest : ::testing::Test {
   void TearDown() override {
     UseRealClock();
     InitDrives("", "/");
-    UseNetwork(NetBackend::Host);
+    UseNetworkBackend(HostNetwork);
   }
   std::string Dir(const std::string& rel) {
     std::string p = tmp.File(rel);
@@ -88,7 +89,7 @@ struct NetWareTest : ::testing::Test {
 };
 
 TEST_F(NetWareTest, UserNameRules) {
-  UseNetwork(NetBackend::Scripted);
+  UseScriptedNetwork();
   struct Case { std::string object, user; };
   for (const Case& c : {Case{"CN=jan.verkoop", "JAN"}, Case{"piet", "piet"},
                         Case{"CN=pietjepuk.sales.org", "PIETJEPUK"},  // cut to 15 first
@@ -103,14 +104,14 @@ TEST_F(NetWareTest, UserNameRules) {
 }
 
 TEST_F(NetWareTest, FailingStationInfoIsReported) {
-  UseNetwork(NetBackend::Scripted);
+  UseScriptedNetwork();
   NetScripted.connection = 5;  // no object name scripted: the call fails
   WithKeyCapture([] { EXPECT_EQ(NetUserName(NetConnectionNumber()), ""); });
   EXPECT_NE(ScreenAtKey.find("Station info error"), std::string::npos) << ScreenAtKey;
 }
 
 TEST_F(NetWareTest, GroupTestSendsUpperCaseNamesCutTo47) {
-  UseNetwork(NetBackend::Scripted);
+  UseScriptedNetwork();
   const std::string longUser = "jan" + std::string(60, 'v');
   const std::string longGroup = "medewerkers_" + std::string(50, 'g');
   std::string user47 = "JAN" + std::string(44, 'V');
@@ -129,7 +130,7 @@ TEST_F(NetWareTest, FullPathThroughDriveHandles) {
   Dir("data");
   InitDrives("F=" + tmp.path, tmp.path + "/data");
   ASSERT_EQ(ExpandPath("klant.dbf"), "F:\\DATA\\KLANT.DBF");
-  UseNetwork(NetBackend::Scripted);
+  UseScriptedNetwork();
   NetScripted.connection = 3;
   struct Case { const char* what; std::string server; uint8_t depth, status, handle; std::string full; };
   const std::string local = "F:\\DATA\\KLANT.DBF";
@@ -161,7 +162,7 @@ TEST_F(NetWareTest, FullPathThroughDriveHandles) {
 }
 
 TEST_F(NetWareTest, DriveAnswersAndFallbacks) {
-  UseNetwork(NetBackend::Scripted);
+  UseScriptedNetwork();
   NetScripted.drives[5] = NetScriptDrive{9, netDrivePermanent, "SYS:APPS", 129, 4, true};
   NetScripted.rights["SYS:APPS\\FC"] = netRightRead | netRightModify;
   EXPECT_EQ(NetFakeRootDepth('F'), -1);  // above 128: not map-rooted
@@ -195,7 +196,7 @@ TEST_F(NetWareTest, DriveAnswersAndFallbacks) {
 }
 
 TEST_F(NetWareTest, StandAlonePcGivesSafeAnswers) {
-  UseNetwork(NetBackend::Off);
+  UseNetworkBackend(NoNetwork);
   EXPECT_FALSE(NetPresent());
   EXPECT_EQ(NetUserName(NetConnectionNumber()), "");
   EXPECT_EQ(NetFullPath("klant.dbf"), ExpandPath("klant.dbf"));
@@ -210,7 +211,7 @@ TEST_F(NetWareTest, StandAlonePcGivesSafeAnswers) {
 }
 
 TEST_F(NetWareTest, HostBackendAnswersForTheProcessAccount) {
-  UseNetwork(NetBackend::Host);
+  UseNetworkBackend(HostNetwork);
   passwd* pw = getpwuid(getuid());
   ASSERT_NE(pw, nullptr);
   EXPECT_TRUE(NetPresent());
@@ -230,7 +231,7 @@ TEST_F(NetWareTest, HostBackendAnswersForTheProcessAccount) {
 }
 
 TEST_F(NetWareTest, TempNamesAreDrawnFromOneSeed) {
-  UseNetwork(NetBackend::Scripted);
+  UseScriptedNetwork();
   NetScripted.connection = 1;
   NetScripted.objectNames[1] = "jan.verkoop";
   std::set<std::string> names;
@@ -247,7 +248,7 @@ TEST_F(NetWareTest, TempNamesAreDrawnFromOneSeed) {
 }
 
 TEST_F(NetWareTest, TempFileNameDirectories) {
-  UseNetwork(NetBackend::Off);
+  UseNetworkBackend(NoNetwork);
   std::string a = Dir("a"), b = Dir("b"), cafe = Dir("caf\u00e9");
   struct Case { const char* what; const char* tmpValue; const char* tempValue; std::string dir; };
   std::string dosA = Dos(a), dosB = Dos(b);
@@ -284,7 +285,7 @@ TEST_F(NetWareTest, TempFileNameDirectories) {
 }
 
 TEST_F(NetWareTest, TempFileNameNeverGivesAnExistingName) {
-  UseNetwork(NetBackend::Off);
+  UseNetworkBackend(NoNetwork);
   std::string dir = Dir("t");
   setenv("TMP", dir.c_str(), 1);
   NetWare = NetWareState{true, 12345};

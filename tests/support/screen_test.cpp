@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/memory.h"
 #include "platform/process.h"
+#include "platform/display.h"
 #include "platform/video.h"
 
 namespace fc {

@@ -287,9 +287,14 @@ TEST_F(ShellTest, DirectoryStandIn) {
   EXPECT_EQ(colours[RoleErrorMessages], 0x1F);
 }
 
+// A setting that names no directory: no shell, and one line that says so.
 TEST_F(ShellTest, NoDirectoryMeansNoShell) {
   setenv("FC_OFFICE_SHELL", "/nonexistent/fc-shell", 1);
+  testing::internal::CaptureStderr();
   OfficeShellFromEnvironment();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "FC_OFFICE_SHELL: waarde \"/nonexistent/fc-shell\" onbekend (een directory); "
+            "gebruikt: geen office shell.\n");
   unsetenv("FC_OFFICE_SHELL");
   ShellInit();
   EXPECT_FALSE(ShellPresent);
