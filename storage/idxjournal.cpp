@@ -42,7 +42,8 @@ struct Side {
   std::string index;  // the index's name, for messages
   std::string owner;  // the index's name part, upper case
   bool open = false;
-  bool writable = false;
+  bool writable = false;  // its index is open for writing: create it when missing
+  bool canWrite = false;  // open for writing
 };
 std::vector<Side> sides;
 
@@ -100,8 +101,11 @@ bool EnsureOpen(Side& s) {
       s.open = WriteBlock(s.file, 0, headSize, empty) == headSize;
     }
     if (!s.open) s.open = OpenShared(s.file, s.name, 1);
+    s.canWrite = s.open;
   } else {
-    s.open = OpenReadOnly(s.file, s.name, 1);
+    // A reader empties a side file whose change it put back, when it may.
+    s.canWrite = OpenShared(s.file, s.name, 1);
+    s.open = s.canWrite || OpenReadOnly(s.file, s.name, 1);
   }
   // A failure with the side file is the index's to the user.
   if (s.open) s.file.name = s.index;
@@ -120,7 +124,7 @@ bool Transfer(Side& s, std::vector<uint8_t>& bytes, size_t total, bool write) {
 }
 
 void Clear(Side& s) {
-  if (!s.writable || !EnsureOpen(s)) return;
+  if (!EnsureOpen(s) || !s.canWrite) return;
   SavedValue<bool> quiet(ShowErrors, false);
   const uint8_t zero[4] = {};
   WriteBlock(s.file, 0, 4, zero);

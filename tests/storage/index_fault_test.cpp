@@ -11,7 +11,9 @@
 #include "platform/faultfiles.h"
 #include "platform/keyboard.h"
 #include "storage/idxcache.h"
+#include "storage/idxjournal.h"
 #include "storage/index.h"
+#include "support/lebytes.h"
 #include "tests/common/fault_loop.h"
 #include "tests/common/message_fixture.h"
 #include "tests/common/tempdir.h"
@@ -373,6 +375,9 @@ TEST_F(IndexFaultTest, ChangeCutShortIsPutBackByTheNextReader) {
   IdxRefresh(r, false);
   EXPECT_TRUE(IdxChangedByOther);
   EXPECT_EQ(OnDisk(), Keys(0, 70));
+  auto side = test::ReadBytes(dir.File(IdxSideName(dos).substr(3)));
+  ASSERT_GE(side.size(), 4u);
+  EXPECT_EQ(GetLe32(side.data()), 0u) << "emptied once put back";
   EXPECT_EQ(ThroughUnit(r), Keys(0, 70));
   Add(w, 70);
   EXPECT_TRUE(IdxOk);
