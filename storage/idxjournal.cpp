@@ -283,7 +283,7 @@ bool IdxWriteChange(IdxFile& f, std::vector<IdxRecordWrite>& writes, const uint8
             [](const IdxRecordWrite& a, const IdxRecordWrite& b) { return a.rec < b.rec; });
   if (!ReadMissing(f, writes, records)) return false;
   Side* s = FindSide(f.id);
-  if (s && (!s->writable || !EnsureOpen(*s))) s = nullptr;
+  if (s && (!EnsureOpen(*s) || !s->canWrite)) s = nullptr;
   if (s) {
     BuildSide(*s, f, writes, headerBefore, headerNow, records);
     if (!Transfer(*s, sideBytes, sideBytes.size(), true)) return false;
