@@ -26,6 +26,14 @@ constexpr uint8_t codeReadFault = 100;
 
 // The header lock of the file being changed is held (changes never nest).
 bool holding = false;
+// The refresh's beep that a change found due: it sounds once the lock is
+// given back, so that the other programs do not wait through its tone.
+bool beepDue = false;
+
+void BeepChanged() {
+  if (holding) beepDue = true;
+  else Beep(190, 8);
+}
 
 // Buffers that stay between changes, so that a change takes no memory.
 std::vector<IdxChangedRecord> changed;
@@ -149,7 +157,7 @@ bool Resync(IdxFile& f, bool findAgain) {
   f.header = h;
   f.recordCount = newCount;
   if (!restored && newCount == count && h.counter == counter) return true;
-  Beep(190, 8);
+  BeepChanged();
   IdxChangedByOther = true;
   IdxCacheDrop(f.id);
   f.root = h.root;
@@ -303,6 +311,7 @@ void IdxResetState() {
   IdxErrorCode = 0;
   IdxKeyProcedure = EmptyKeyProc;
   holding = false;
+  beepDue = false;
 }
 
 void IdxUnitInit() {
@@ -441,6 +450,10 @@ void IdxEndShared(IdxFile& f) {
   if (!holding) return;
   UnlockRegion(f.file, 0, IdxHeaderSize);
   holding = false;
+  if (beepDue) {
+    beepDue = false;
+    Beep(190, 8);
+  }
 }
 
 }  // namespace fc

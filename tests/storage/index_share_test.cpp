@@ -37,6 +37,45 @@ struct IndexShareTest : ::testing::Test {
   }
 };
 
+// The tone of a refresh that finds the file changed sounds after a change
+// has given the header lock back: held through the tone, the lock kept every
+// other program waiting (16 programs adding keys ran 30 times slower).
+struct LockAtTone {
+  static inline uint16_t probe = 0;  // a handle of its own on the index
+  static inline int tones = 0, heldAtTone = 0;
+  static void Now(int64_t& days, int64_t& ms) { days = 20000, ms = 0; }
+  static void Wait(uint64_t) {}
+  static uint64_t Micros() { return 0; }
+  static void Speaker(unsigned hz) {
+    if (hz != 190) return;
+    ++tones;
+    if (DosLock(probe, 0, 18) == 0) DosUnlock(probe, 0, 18);
+    else ++heldAtTone;
+  }
+};
+
+TEST_F(IndexShareTest, ChangedFileToneSoundsAfterTheLockIsGivenBack) {
+  IdxShared = true;
+  IdxFile mine, other;
+  ASSERT_TRUE(IdxCreate(mine, dos, 10, false));
+  ASSERT_TRUE(IdxOpen(other, dos, 10, false));
+  ASSERT_EQ(DosOpen(dos, dosReadWrite | dosDenyNone, LockAtTone::probe), 0);
+  UseClockBackend({LockAtTone::Now, LockAtTone::Wait, LockAtTone::Speaker, LockAtTone::Micros});
+  for (int i = 0; i < 5; ++i) {
+    IdxKey = "OTHER" + std::to_string(i), IdxDataRef = i + 1;
+    AddKey(other);
+    ASSERT_TRUE(IdxOk);
+    IdxKey = "MINE" + std::to_string(i), IdxDataRef = i + 1;
+    AddKey(mine);  // finds the other's change under the lock
+    ASSERT_TRUE(IdxOk);
+  }
+  EXPECT_GE(LockAtTone::tones, 5);
+  EXPECT_EQ(LockAtTone::heldAtTone, 0);
+  DosClose(LockAtTone::probe);
+  IdxClose(other);
+  IdxClose(mine);
+}
+
 // A line protocol over two pipes: the writer reports each step, the reader
 // answers when it has looked.
 struct Channel {
