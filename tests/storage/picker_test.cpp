@@ -20,6 +20,7 @@
 #include "support/strings.h"
 #include "tests/common/keynames.h"
 #include "tests/common/message_fixture.h"
+#include "tests/common/picker_fixture.h"
 #include "tests/common/tempdir.h"
 
 namespace fc {
@@ -43,20 +44,10 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   utime(path.c_str(), &times);
 }
 
-class PickerTest : public ::testing::Test {
+class PickerTest : public test::PickerFixture {
  protected:
-  test::TempDir root;  // drive D:
-  test::TempDir tmp;   // drive T:, the temporary directory
-  std::string oldTmp;
   void SetUp() override {
-    test::StartMessageTest();
-    InitDrives("D=" + root.path + ";T=" + tmp.path, root.path);
-    if (const char* t = getenv("TMP")) oldTmp = t;
-    setenv("TMP", tmp.path.c_str(), 1);
-    IdxUnitInit();
-    LookupListUnitInit();
-    ListUnitInit();
-    PickerUnitInit();
+    PickerFixture::SetUp();
     for (const char* name : {"KLANT.DEF", "KLANT.DBF", "NOTES.TXT", "README.TXT", "lower.def"})
       WriteFile(root.File(name), "tekst\r\n");
     // Host names that are no 8.3 name, that pose as a directory entry, and
@@ -64,13 +55,6 @@ class PickerTest : public ::testing::Test {
     for (const char* name : {"longfilename.txt", "[x].txt", "Twin.txt", "TWIN.TXT"}) WriteFile(root.File(name), "x");
     fs::create_directory(root.File("DATA"));
     WriteFile(root.File("DATA/A.TXT"), "0123456789");
-  }
-  void TearDown() override {
-    FreeDirList();
-    if (oldTmp.empty())
-      unsetenv("TMP");
-    else
-      setenv("TMP", oldTmp.c_str(), 1);
   }
   // The files in the temporary directory.
   std::vector<std::string> TempFiles() {
