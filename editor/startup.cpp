@@ -1,5 +1,6 @@
 #include "editor/startup.h"
 
+#include "editor/memoedit.h"
 #include "editor/txtloop.h"
 #include "storage/startup.h"
 
@@ -8,6 +9,7 @@ namespace fc {
 void EditorStartup() {
   StorageStartup();
   TxtEngineInit();
+  MemoUnitInit();
 }
 
 }  // namespace fc
