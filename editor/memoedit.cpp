@@ -66,7 +66,11 @@ void SaveRectangle(MemoState& m) {
   if (m.cellsSaved) SaveRect(m.savedCells, m.rectX1, m.rectY1, m.rectX2, m.rectY2);
 }
 
+// The rectangle in the text's colour (the columns beside a frame too), then
+// the frame and the title.
 void DrawFrameAndTitle(const MemoState& m) {
+  TextAttr = m.textAttr;
+  ScrollUp(m.rectX1, m.rectY1, m.rectX2, m.rectY2, 0);
   ColorFrame();
   if (m.frame)
     DrawFrame(m.rectX1, m.rectY1, m.rectX2, m.rectY2);
@@ -78,6 +82,9 @@ void DrawFrameAndTitle(const MemoState& m) {
 void SelectAttributes(MemoState& m) {
   m.textAttr = ColorRoles[m.editable ? RoleEditing : RoleHighlight];
   m.blockAttr = ColorRoles[m.editable ? RoleHighlight : RoleChosenOption];
+}
+
+void TakeEditKeys(const MemoState& m) {
   AddExitScans(KeysOf({ScanF7}));
   if (!(m.flags & mfEnterAccepts)) RemoveExitChars(KeysOf({13}));
 }
@@ -105,8 +112,10 @@ bool MemoOpen(MemoState& m) {
   m.cells.reserve(size_t(m.maxLength) * 2);
   PlaceRectangle(m);
   SaveRectangle(m);
-  DrawFrameAndTitle(m);
   SelectAttributes(m);
+  DrawFrameAndTitle(m);
+  TakeEditKeys(m);
+  ColorEditing();
   return true;
 }
 
