@@ -6,8 +6,10 @@
 #include "editor/memoprompt.h"
 #include "editor/memotext.h"
 #include "platform/console.h"
+#include "storage/picker.h"
 #include "support/files.h"
 #include "support/ioerrors.h"
+#include "support/keys.h"
 #include "support/lineedit.h"
 #include "support/messages.h"
 #include "support/netware.h"
@@ -122,6 +124,17 @@ void MemoImportDosText(MemoState& m, const std::string& name) {
   if (text.empty()) return;
   MemoInsertText(m, m.position, text);
   MemoWrapAll(m);
+}
+
+void MemoImportPicked(MemoState& m) {
+  std::string name;
+  {
+    // The picker is left with Enter, which may type a hard return here.
+    SavedValue<KeySet> exits(ExitChars);
+    AddExitChars(KeysOf({13}));
+    PickFile(name, "", "*.*", "In te lezen DOS Tekst bestand", pfMustExist | pfDelete | pfView);
+  }
+  if (!name.empty()) MemoImportDosText(m, name);
 }
 
 }  // namespace fc

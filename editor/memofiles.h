@@ -18,4 +18,7 @@ bool MemoSaveToFile(MemoState& m, const std::string& givenName);
 // what is read is cleaned, and the text is wrapped again.
 void MemoImportDosText(MemoState& m, const std::string& name);
 
+// Shift-F10: the file chosen with the file picker, then MemoImportDosText.
+void MemoImportPicked(MemoState& m);
+
 }  // namespace fc

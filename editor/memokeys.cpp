@@ -19,7 +19,7 @@ namespace fc {
 namespace {
 
 constexpr uint8_t ScanF2 = 0x3C, ScanF5 = 0x3F, ScanF9 = 0x43, ScanF10 = 0x44;
-constexpr uint8_t ScanCtrlF1 = 0x5E, ScanAltF4 = 0x6B;
+constexpr uint8_t ScanShiftF10 = 0x5D, ScanCtrlF1 = 0x5E, ScanAltF4 = 0x6B;
 constexpr uint8_t ScanGreyMinus = 0x4A, ScanGreyPlus = 0x4E;
 constexpr uint8_t CtrlBackspace = 127, CtrlY = 25, Backspace = 8, Tab = 9;
 constexpr int TabBlanks = 4;
@@ -237,6 +237,7 @@ void HandleExtended(MemoState& m, uint8_t scan) {
     case ScanF5: InsertHookText(m, MemoF5Hook, false); return;
     case ScanF9: InsertHookText(m, MemoF9Hook, true); return;
     case ScanF10: MemoSaveToFile(m, ""); return;
+    case ScanShiftF10: if (MayEditUnmarked(m)) MemoImportPicked(m); return;
     case ScanCtrlF1: MemoShellMenu(m); return;
     default: Refuse(); return;
   }

@@ -15,10 +15,12 @@
 
 namespace fc::test {
 
-// {Snap} in a key text takes the screen as the editor has drawn it: an F5
-// that no poll sees, so that the whole picture is drawn before it is read,
-// and an F5 hook that takes the snapshot (and inserts nothing).
+// Keys are typed while the editor waits for them: no poll sees them, so
+// that the whole picture is drawn before each is read, and no directory
+// reading takes one as a break. {Snap} in a key text is an F5 whose hook
+// takes the screen as the editor has drawn it (and inserts nothing).
 constexpr int UnseenPolls = 1 << 20;
+inline void TypeKey(Key k) { AddKeyAfterPolls(k, UnseenPolls); }
 
 inline void StartMemoTest() {
   StartMessageTest();
@@ -35,19 +37,19 @@ inline void AddMemoKeys(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     size_t close = text[i] == '{' ? text.find('}', i) : std::string::npos;
     if (close == std::string::npos || close == i + 1) {
-      AddKey(CharKey(static_cast<uint8_t>(text[i])));
+      TypeKey(CharKey(static_cast<uint8_t>(text[i])));
       continue;
     }
     std::string name = text.substr(i + 1, close - i - 1);
     i = close;
-    if (name == "Snap") AddKeyAfterPolls(KeyF(5), UnseenPolls);
-    else if (name == "AF4") AddKey(KeyAltF(4));
-    else if (name == "SF10") AddKey(KeyShiftF(10));
-    else if (name == "CF1") AddKey(KeyCtrlF(1));
-    else if (name == "CHome") AddKey(KeyCtrlHome);
-    else if (name == "CE") AddKey(KeyCtrlEnter);
-    else if (name == "^Y") AddKey(KeyCtrl('Y'));
-    else AddKey(NamedKey(name));
+    if (name == "Snap") TypeKey(KeyF(5));
+    else if (name == "AF4") TypeKey(KeyAltF(4));
+    else if (name == "SF10") TypeKey(KeyShiftF(10));
+    else if (name == "CF1") TypeKey(KeyCtrlF(1));
+    else if (name == "CHome") TypeKey(KeyCtrlHome);
+    else if (name == "CE") TypeKey(KeyCtrlEnter);
+    else if (name == "^Y") TypeKey(KeyCtrl('Y'));
+    else TypeKey(NamedKey(name));
   }
 }
 
