@@ -1,13 +1,13 @@
 #include "editor/startup.h"
 
+#include "definition/startup.h"
 #include "editor/memoedit.h"
 #include "editor/txtloop.h"
-#include "storage/startup.h"
 
 namespace fc {
 
 void EditorStartup() {
-  StorageStartup();
+  DefinitionStartup();
   TxtEngineInit();
   MemoUnitInit();
 }
