@@ -99,16 +99,18 @@ expected="$(printf '%s %s\r\ntweede Xregel' "$line1" "$line2")"
 [ "$(cat "$work/MEMO.TXT")" = "$expected" ] || fail "text after F7: $(od -c "$work/MEMO.TXT" | head)"
 [ "$(cat "$work/UIT.TXT")" = "$expected" ] || fail "text after F10: $(od -c "$work/UIT.TXT" | head)"
 
-# Under the office shell stand-in Ctrl-F1, 2 starts its clipboard with the text.
+# Under the office shell stand-in Ctrl-F1, 2 starts its clipboard with the
+# text: number 4, as the configuration's defaults set it.
 mkdir "$work/shell"
+clip="$work/shell/clipboard.4"
 restart /usr/bin/env FC_OFFICE_SHELL="$work/shell" "$prog" "$memo"
 wait_text_row 7 "tweede Xregel"
 tm send-keys C-F1
 wait_for "Prikbord:  2=Bewaren   3=Toevoegen   4=Ophalen   0"
 tm send-keys 2
-for _ in $(seq 50); do [ -s "$work/shell/clipboard.3" ] && break; sleep 0.1; done
+for _ in $(seq 50); do [ -s "$clip" ] && break; sleep 0.1; done
 expected="$(printf '%s %s\rtweede Xregel' "$line1" "$line2")"
-[ "$(cat "$work/shell/clipboard.3")" = "$expected" ] || fail "clipboard: $(od -c "$work/shell/clipboard.3" | head)"
+[ "$(cat "$clip")" = "$expected" ] || fail "clipboard: $(ls "$work/shell"; od -c "$clip" | head)"
 tm send-keys Escape
 wait_exit "after Esc without a change"
 
