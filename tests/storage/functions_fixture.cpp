@@ -1,15 +1,25 @@
 #include "tests/storage/functions_fixture.h"
 
+#include "platform/console.h"
+#include "platform/display.h"
 #include "platform/network.h"
 #include "platform/officeshell.h"
 #include "storage/functions.h"
+#include "support/keys.h"
+#include "support/lineedit.h"
 #include "support/netware.h"
+#include "support/screen.h"
 #include "support/shell.h"
 
 namespace fc::test {
 
 void FunctionsFixture::SetUp() {
   CardFilesFixture::SetUp();
+  UseTestScreen(25, false);
+  ResetScreenUnit();
+  ConsoleReset();
+  KeyUnitInit();
+  LineEditUnitInit();
   FunctionsUnitInit();
   NetUnitInit();
   UseScriptedNetwork();

@@ -1,5 +1,6 @@
 #pragma once
 // The card-file fixture with the built-in functions as a host has them: a
+// 25-row test screen, the key sets and the line editor at their defaults, a
 // scripted network without a connection, no office shell, the tables of
 // the functions unit. Formulas are evaluated with reports and their result
 // given as one text.
