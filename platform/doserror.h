@@ -17,6 +17,11 @@ constexpr uint8_t dosLockViolation = 33;
 constexpr uint8_t dosFileExists = 80;
 constexpr uint8_t dosInvalidFunction = 1;
 constexpr uint8_t dosDiskFull = 101;
+// Numbers of our own for names the DOS rules cannot hold: a path longer than
+// a DOS path may be, and a name that no DOS name can be (not 8.3, a blank, a
+// character code page 437 lacks).
+constexpr uint8_t dosPathTooLong = 111;
+constexpr uint8_t dosInvalidName = 123;
 constexpr uint8_t dosWriteProtected = 150;
 
 uint8_t DosErrorFromErrno(int err);

@@ -3,18 +3,18 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <map>
 #include <memory>
 
+#include "platform/clock.h"
 #include "platform/doserror.h"
 #include "platform/drives.h"
+#include "platform/hostfiles.h"
 #include "platform/hosttext.h"
 
 namespace fc {
@@ -69,7 +69,7 @@ int SetLock(int fd, short type, off_t start, off_t len) {
   fl.l_whence = SEEK_SET;
   fl.l_start = start;
   fl.l_len = len;
-  return fcntl(fd, F_OFD_SETLK, &fl);
+  return Host().fcntl(fd, F_OFD_SETLK, &fl);
 }
 
 // Whether another open file description holds a lock of the range that
@@ -80,15 +80,15 @@ bool Conflicts(int fd, short type, off_t start, off_t len) {
   fl.l_whence = SEEK_SET;
   fl.l_start = start;
   fl.l_len = len;
-  if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
+  if (Host().fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
   return fl.l_type != F_UNLCK;
 }
 
 bool HeldByHost(const std::string& host) {
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  int fd = Host().open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
   if (fd < 0) return false;
   bool held = Conflicts(fd, F_WRLCK, sentinelOpen, 1);
-  close(fd);
+  Host().close(fd);
   return held;
 }
 
@@ -108,7 +108,7 @@ bool TakeSentinels(int fd, bool writable, uint8_t mode) {
 
 uint8_t OpenDevice(const std::string& devHost, uint8_t access, uint16_t& handle) {
   int flags = access == dosRead ? O_RDONLY : access == dosWrite ? O_WRONLY : O_RDWR;
-  int fd = open(devHost.c_str(), flags | O_CLOEXEC);
+  int fd = Host().open(devHost.c_str(), flags | O_CLOEXEC, 0);
   if (fd < 0) return Err();
   auto desc = std::make_shared<OpenDesc>();
   desc->host = devHost;
@@ -122,7 +122,7 @@ uint8_t OpenDevice(const std::string& devHost, uint8_t access, uint16_t& handle)
 // and registers it with its sentinel locks.
 uint8_t Register(int fd, const std::string& host, bool writable, uint8_t mode, uint16_t& handle) {
   if (!TakeSentinels(fd, writable, mode)) {
-    close(fd);
+    Host().close(fd);
     return dosAccessDenied;
   }
   auto desc = std::make_shared<OpenDesc>();
@@ -135,13 +135,44 @@ uint8_t Register(int fd, const std::string& host, bool writable, uint8_t mode, u
 
 bool IsDirectory(const std::string& host) {
   struct stat st;
-  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return Host().stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool Overlaps(const Range& r, uint32_t start, uint32_t length) {
   uint64_t a = r.start, b = uint64_t(r.start) + r.length;
   uint64_t c = start, d = uint64_t(start) + length;
   return a < d && c < b;
+}
+
+// Whether one of the handle's own locks covers the range: then no other
+// handle can hold a conflicting lock there, and the test is spared.
+bool OwnLockCovers(const OpenDesc& d, int64_t start, uint32_t length) {
+  for (const Range& r : d.locks)
+    if (start >= r.start && start + length <= int64_t(r.start) + r.length) return true;
+  return false;
+}
+
+// Polls until done() or maxMs have been waited: at once, then in pauses
+// that grow from 1 to 4 ms. The pauses are the clock service's, so that the
+// virtual clock of tests waits no real time.
+template <class Done>
+bool WaitFor(unsigned maxMs, Done done) {
+  if (done()) return true;
+  for (unsigned waited = 0, step = 1; waited < maxMs; step = std::min(step * 2, 4u)) {
+    step = std::min(step, maxMs - waited);
+    Delay(step);
+    waited += step;
+    if (done()) return true;
+  }
+  return false;
+}
+
+// Whether the range is free of other handles' locks that a transfer of the
+// given lock type conflicts with, after waiting for such a lock to go: the
+// other program is in the middle of one short change.
+bool RangeFree(const HandleEntry& e, short type, int64_t off, uint32_t count) {
+  if (count == 0 || OwnLockCovers(*e.desc, off, count)) return true;
+  return WaitFor(dosTransferWaitMs, [&] { return !Conflicts(e.fd, type, off, count); });
 }
 
 }  // namespace
@@ -154,10 +185,10 @@ uint8_t DosOpen(const std::string& dosPath, uint8_t mode, uint16_t& handle) {
   std::string host;
   if (uint8_t rc = DosToHost(dosPath, host)) return rc;
   if (IsDirectory(host)) return dosAccessDenied;
-  int fd = open(host.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = Host().open(host.c_str(), O_RDWR | O_CLOEXEC, 0);
   bool writable = fd >= 0;
   if (fd < 0 && access == dosRead && (errno == EACCES || errno == EROFS || errno == ETXTBSY))
-    fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = Host().open(host.c_str(), O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) return errno == EROFS ? dosAccessDenied : Err();
   return Register(fd, host, writable, mode, handle);
 }
@@ -168,17 +199,19 @@ uint8_t DosCreate(const std::string& dosPath, uint16_t& handle) {
   std::string host;
   if (uint8_t rc = DosToHost(dosPath, host)) return rc;
   if (IsDirectory(host)) return dosAccessDenied;
-  int fd = open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return Err();
+  // Never through a link in the last component: in a shared directory
+  // another user may have planted one to a file of this user's.
+  int fd = Host().open(host.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == ELOOP ? dosAccessDenied : Err();
   // Exclusive first: an existing file that another handle holds is refused
   // before it is truncated.
   if (SetLock(fd, F_WRLCK, sentinelOpen, 1) != 0) {
-    close(fd);
+    Host().close(fd);
     return dosAccessDenied;
   }
-  if (ftruncate(fd, 0) != 0) {
+  if (Host().ftruncate(fd, 0) != 0) {
     uint8_t rc = Err();
-    close(fd);
+    Host().close(fd);
     return rc;
   }
   return Register(fd, host, true, dosReadWrite | dosDenyNone, handle);
@@ -187,7 +220,8 @@ uint8_t DosCreate(const std::string& dosPath, uint16_t& handle) {
 uint8_t DosCreateNew(const std::string& dosPath, uint16_t& handle, bool ownerOnly) {
   std::string host;
   if (uint8_t rc = DosToHost(dosPath, host)) return rc;
-  int fd = open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+  int fd = Host().open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       ownerOnly ? 0600 : 0666);
   if (fd < 0) return Err();
   return Register(fd, host, true, dosReadWrite | dosDenyNone, handle);
 }
@@ -198,13 +232,13 @@ uint8_t DosClose(uint16_t handle) {
   int fd = e->fd;
   handles.erase(handle);
   // The description, its locks included, lives on while a duplicate is open.
-  return close(fd) == 0 ? 0 : Err();
+  return Host().close(fd) == 0 ? 0 : Err();
 }
 
 uint8_t DosDup(uint16_t handle, uint16_t& newHandle) {
   HandleEntry* e = Find(handle);
   if (!e) return dosInvalidHandle;
-  int fd = fcntl(e->fd, F_DUPFD_CLOEXEC, 0);
+  int fd = Host().dup(e->fd);
   if (fd < 0) return Err();
   newHandle = NewHandle({fd, e->desc});
   return 0;
@@ -214,8 +248,7 @@ uint8_t DosCommit(uint16_t handle) {
   HandleEntry* e = Find(handle);
   if (!e) return dosInvalidHandle;
   if (e->desc->device) return 0;
-  int rc = HostFsync ? HostFsync(e->fd) : fsync(e->fd);
-  return rc == 0 ? 0 : Err();
+  return Host().fsync(e->fd) == 0 ? 0 : Err();
 }
 
 uint8_t DosRead(uint16_t handle, int64_t offset, void* buf, uint32_t count, uint32_t& done) {
@@ -227,7 +260,7 @@ uint8_t DosRead(uint16_t handle, int64_t offset, void* buf, uint32_t count, uint
   char* p = static_cast<char*>(buf);
   if (d.device) {
     while (done < count) {
-      ssize_t n = read(e->fd, p + done, count - done);
+      ssize_t n = Host().read(e->fd, p + done, count - done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return Err();
       if (n == 0) break;
@@ -236,9 +269,9 @@ uint8_t DosRead(uint16_t handle, int64_t offset, void* buf, uint32_t count, uint
     return 0;
   }
   int64_t off = offset < 0 ? d.pos : offset;
-  if (count > 0 && Conflicts(e->fd, F_RDLCK, off, count)) return dosAccessDenied;
+  if (!RangeFree(*e, F_RDLCK, off, count)) return dosAccessDenied;
   while (done < count) {
-    ssize_t n = pread(e->fd, p + done, count - done, off + done);
+    ssize_t n = Host().pread(e->fd, p + done, count - done, off + done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Err();
     if (n == 0) break;
@@ -258,7 +291,7 @@ uint8_t DosWrite(uint16_t handle, int64_t offset, const void* buf, uint32_t coun
   const char* p = static_cast<const char*>(buf);
   if (d.device) {
     while (done < count) {
-      ssize_t n = write(e->fd, p + done, count - done);
+      ssize_t n = Host().write(e->fd, p + done, count - done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return Err();
       done += uint32_t(n);
@@ -266,9 +299,9 @@ uint8_t DosWrite(uint16_t handle, int64_t offset, const void* buf, uint32_t coun
     return 0;
   }
   int64_t off = offset < 0 ? d.pos : offset;
-  if (count > 0 && Conflicts(e->fd, F_WRLCK, off, count)) return dosAccessDenied;
+  if (!RangeFree(*e, F_WRLCK, off, count)) return dosAccessDenied;
   while (done < count) {
-    ssize_t n = pwrite(e->fd, p + done, count - done, off + done);
+    ssize_t n = Host().pwrite(e->fd, p + done, count - done, off + done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       d.pos = off + done;
@@ -286,7 +319,7 @@ uint8_t DosTruncate(uint16_t handle, uint32_t size) {
   if (!e) return dosInvalidHandle;
   if (e->desc->device) return 0;
   if (e->desc->access == dosRead) return dosAccessDenied;
-  return ftruncate(e->fd, size) == 0 ? 0 : Err();
+  return Host().ftruncate(e->fd, size) == 0 ? 0 : Err();
 }
 
 uint8_t DosSeek(uint16_t handle, int64_t offset, int whence, int64_t& newPos) {
@@ -298,7 +331,7 @@ uint8_t DosSeek(uint16_t handle, int64_t offset, int whence, int64_t& newPos) {
     base = d.pos;
   } else if (whence == SEEK_END) {
     struct stat st;
-    if (fstat(e->fd, &st) != 0) return Err();
+    if (Host().fstat(e->fd, &st) != 0) return Err();
     base = st.st_size;
   } else if (whence != SEEK_SET) {
     return dosInvalidFunction;
@@ -315,7 +348,7 @@ uint8_t DosFileSize(uint16_t handle, uint32_t& size) {
   if (!e) return dosInvalidHandle;
   if (e->desc->device) return 0;
   struct stat st;
-  if (fstat(e->fd, &st) != 0) return Err();
+  if (Host().fstat(e->fd, &st) != 0) return Err();
   size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : uint32_t(st.st_size);
   return 0;
 }
@@ -334,7 +367,7 @@ uint8_t DosGetFTime(uint16_t handle, uint32_t& dosTime) {
   HandleEntry* e = Find(handle);
   if (!e) return dosInvalidHandle;
   struct stat st;
-  if (fstat(e->fd, &st) != 0) return Err();
+  if (Host().fstat(e->fd, &st) != 0) return Err();
   dosTime = DosTimeFromHost(st.st_mtime);
   return 0;
 }
@@ -355,10 +388,14 @@ uint8_t DosSetFTime(uint16_t handle, uint32_t dosTime) {
   ts[0].tv_nsec = UTIME_OMIT;
   ts[1].tv_sec = mktime(&tm);
   ts[1].tv_nsec = 0;
-  return futimens(e->fd, ts) == 0 ? 0 : Err();
+  return Host().futimens(e->fd, ts) == 0 ? 0 : Err();
 }
 
 uint8_t DosLock(uint16_t handle, uint32_t start, uint32_t length) {
+  return DosLockWait(handle, start, length, 0);
+}
+
+uint8_t DosLockWait(uint16_t handle, uint32_t start, uint32_t length, unsigned maxMs) {
   HandleEntry* e = Find(handle);
   if (!e) return dosInvalidHandle;
   if (length == 0) return dosInvalidFunction;
@@ -368,10 +405,14 @@ uint8_t DosLock(uint16_t handle, uint32_t start, uint32_t length) {
   // would then free part of the other; DOS refused it.
   for (const Range& r : d.locks)
     if (Overlaps(r, start, length)) return dosLockViolation;
-  if (SetLock(e->fd, d.writableFd ? F_WRLCK : F_RDLCK, start, length) != 0)
-    return (errno == EAGAIN || errno == EACCES) ? dosLockViolation : Err();
-  d.locks.push_back({start, length});
-  return 0;
+  uint8_t code = 0;
+  WaitFor(maxMs, [&] {
+    if (SetLock(e->fd, d.writableFd ? F_WRLCK : F_RDLCK, start, length) == 0) code = 0;
+    else code = (errno == EAGAIN || errno == EACCES) ? dosLockViolation : Err();
+    return code != dosLockViolation;
+  });
+  if (code == 0) d.locks.push_back({start, length});
+  return code;
 }
 
 uint8_t DosUnlock(uint16_t handle, uint32_t start, uint32_t length) {
@@ -405,10 +446,10 @@ uint8_t DosErase(const std::string& dosPath) {
   std::string host;
   if (uint8_t rc = DosToHost(dosPath, host)) return rc;
   struct stat st;
-  if (lstat(host.c_str(), &st) != 0) return Err();
+  if (Host().lstat(host.c_str(), &st) != 0) return Err();
   if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) return dosAccessDenied;
   if (HeldByHost(host)) return dosAccessDenied;
-  return unlink(host.c_str()) == 0 ? 0 : Err();
+  return Host().unlink(host.c_str()) == 0 ? 0 : Err();
 }
 
 namespace {
@@ -420,7 +461,7 @@ uint8_t RenamePaths(const std::string& oldPath, const std::string& newPath, std:
   if (uint8_t rc = DosToHost(newPath, newHost, &d2)) return rc == dosFileNotFound ? 5 : rc;
   if (d1 != d2) return dosNotSameDevice;
   struct stat st;
-  if (lstat(oldHost.c_str(), &st) != 0) return Err();
+  if (Host().lstat(oldHost.c_str(), &st) != 0) return Err();
   if (!S_ISDIR(st.st_mode) && HeldByHost(oldHost)) return dosAccessDenied;
   return 0;
 }
@@ -431,14 +472,14 @@ uint8_t DosRename(const std::string& oldPath, const std::string& newPath) {
   std::string oldHost, newHost;
   if (uint8_t rc = RenamePaths(oldPath, newPath, oldHost, newHost)) return rc;
   if (oldHost == newHost) return 0;
-  if (renameat2(AT_FDCWD, oldHost.c_str(), AT_FDCWD, newHost.c_str(), RENAME_NOREPLACE) == 0)
+  if (Host().renameNoReplace(oldHost.c_str(), newHost.c_str()) == 0)
     return 0;
   if (errno == EEXIST) return dosAccessDenied;
   if (errno != EINVAL && errno != ENOSYS) return Err();
   // File systems without the no-replace flag: a hard link never replaces.
-  if (link(oldHost.c_str(), newHost.c_str()) != 0)
+  if (Host().link(oldHost.c_str(), newHost.c_str()) != 0)
     return errno == EEXIST ? dosAccessDenied : Err();
-  return unlink(oldHost.c_str()) == 0 ? 0 : Err();
+  return Host().unlink(oldHost.c_str()) == 0 ? 0 : Err();
 }
 
 uint8_t DosReplace(const std::string& oldPath, const std::string& newPath) {
@@ -448,16 +489,16 @@ uint8_t DosReplace(const std::string& oldPath, const std::string& newPath) {
   // What erase refuses, replace refuses too: a directory, a read-only file,
   // a file another handle holds.
   struct stat st;
-  if (lstat(newHost.c_str(), &st) == 0 &&
+  if (Host().lstat(newHost.c_str(), &st) == 0 &&
       (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR) || HeldByHost(newHost)))
     return dosAccessDenied;
-  return rename(oldHost.c_str(), newHost.c_str()) == 0 ? 0 : Err();
+  return Host().rename(oldHost.c_str(), newHost.c_str()) == 0 ? 0 : Err();
 }
 
 uint8_t DosMkDir(const std::string& dosPath) {
   std::string host;
   if (uint8_t rc = DosToHost(dosPath, host)) return rc == dosFileNotFound ? 3 : rc;
-  if (mkdir(host.c_str(), 0777) == 0) return 0;
+  if (Host().mkdir(host.c_str(), 0777) == 0) return 0;
   return errno == EEXIST ? dosAccessDenied : Err();
 }
 
@@ -466,7 +507,7 @@ uint8_t DosRmDir(const std::string& dosPath) {
   if (uint8_t rc = DosToHost(dosPath, host)) return rc == dosFileNotFound ? 3 : rc;
   for (const DriveEntry& d : Drives.drives)
     if (d.mapped && d.cwd == host) return 16;
-  if (rmdir(host.c_str()) == 0) return 0;
+  if (Host().rmdir(host.c_str()) == 0) return 0;
   return errno == ENOENT ? dosPathNotFound : Err();
 }
 
@@ -509,7 +550,35 @@ int HostRank(const std::string& dosName, const std::string& host) {
   return host == asGiven ? 1 : 2;
 }
 
+// Attributes, size and date of a host file or directory as DOS shows them;
+// false for what DOS has no entry for (devices, sockets) and what is missing.
+bool EntryOf(const std::string& host, DosDirEntry& de) {
+  struct stat st;
+  if (Host().stat(host.c_str(), &st) != 0) return false;
+  if (S_ISDIR(st.st_mode)) {
+    de.attr = faDirectory;
+  } else if (S_ISREG(st.st_mode)) {
+    de.attr = faArchive;
+    de.size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : uint32_t(st.st_size);
+  } else {
+    return false;
+  }
+  if (!(st.st_mode & S_IWUSR)) de.attr |= faReadOnly;
+  de.time = DosTimeFromHost(st.st_mtime);
+  return true;
+}
+
 }  // namespace
+
+uint8_t DosGetAttr(const std::string& dosPath, uint8_t& attr) {
+  attr = 0;
+  std::string host;
+  if (uint8_t rc = DosToHost(dosPath, host)) return rc;
+  DosDirEntry de;
+  if (!EntryOf(host, de)) return dosFileNotFound;
+  attr = de.attr;
+  return 0;
+}
 
 bool DosWildMatch(const std::string& pattern, const std::string& name) {
   std::string p = FcbForm(pattern), n = FcbForm(name);
@@ -524,11 +593,11 @@ uint8_t DosFindFirst(const std::string& dosPattern, uint8_t attr, DosSearchRec& 
   int drive = 0;
   if (uint8_t rc = DosSplitPattern(dosPattern, hostDir, pattern, &drive)) return rc;
   std::string root = Drives.drives[drive].root.empty() ? "/" : Drives.drives[drive].root;
-  DIR* dir = opendir(hostDir.c_str());
+  DIR* dir = Host().opendir(hostDir.c_str());
   if (!dir) return dosPathNotFound;
   std::vector<std::string> names;
-  while (dirent* e = readdir(dir)) names.push_back(e->d_name);
-  closedir(dir);
+  while (dirent* e = Host().readdir(dir)) names.push_back(e->d_name);
+  Host().closedir(dir);
   std::sort(names.begin(), names.end());
   // Host names that differ in case only give one DOS name; the one listed
   // is the one that name opens.
@@ -551,19 +620,8 @@ uint8_t DosFindFirst(const std::string& dosPattern, uint8_t attr, DosSearchRec& 
     if (opens[name] != host) continue;
     DosDirEntry de;
     de.name = name;
-    struct stat st;
-    if (stat((hostDir + "/" + host).c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      if (!(attr & faDirectory)) continue;
-      de.attr = faDirectory;
-    } else if (S_ISREG(st.st_mode)) {
-      de.attr = faArchive;
-      de.size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : uint32_t(st.st_size);
-    } else {
-      continue;
-    }
-    if (!(st.st_mode & S_IWUSR)) de.attr |= faReadOnly;
-    de.time = DosTimeFromHost(st.st_mtime);
+    if (!EntryOf(hostDir + "/" + host, de)) continue;
+    if ((de.attr & faDirectory) && !(attr & faDirectory)) continue;
     sr.pending.push_back(de);
   }
   return DosFindNext(sr);
@@ -580,7 +638,7 @@ uint8_t DosDiskFree(int drive, uint64_t& freeBytes, uint64_t& totalBytes) {
   if (!DriveMapped(d)) return dosInvalidDrive;
   const std::string& root = Drives.drives[d].root;
   struct statvfs fs;
-  if (statvfs(root.empty() ? "/" : root.c_str(), &fs) != 0) return Err();
+  if (Host().statvfs(root.empty() ? "/" : root.c_str(), &fs) != 0) return Err();
   freeBytes = uint64_t(fs.f_bavail) * fs.f_frsize;
   totalBytes = uint64_t(fs.f_blocks) * fs.f_frsize;
   return 0;
@@ -589,9 +647,9 @@ uint8_t DosDiskFree(int drive, uint64_t& freeBytes, uint64_t& totalBytes) {
 int DosOpenHandles() { return int(handles.size()); }
 
 void ResetDosFiles() {
-  for (auto& [h, e] : handles) close(e.fd);
+  UseHostFileCalls(RealFileCalls);
+  for (auto& [h, e] : handles) Host().close(e.fd);
   handles.clear();
-  HostFsync = nullptr;
 }
 
 }  // namespace fc

@@ -25,7 +25,10 @@ uint8_t DosClose(uint16_t handle);
 uint8_t DosDup(uint16_t handle, uint16_t& newHandle);
 uint8_t DosCommit(uint16_t handle);  // fsync
 
-// Transfers at a byte offset (negative = the handle's position, which then advances).
+// Transfers at a byte offset (negative = the handle's position, which then
+// advances). A range that another handle has locked is waited for, up to
+// dosTransferWaitMs, and then refused with 5.
+constexpr unsigned dosTransferWaitMs = 2000;
 uint8_t DosRead(uint16_t handle, int64_t offset, void* buf, uint32_t count, uint32_t& done);
 uint8_t DosWrite(uint16_t handle, int64_t offset, const void* buf, uint32_t count, uint32_t& done);
 uint8_t DosTruncate(uint16_t handle, uint32_t size);
@@ -37,6 +40,8 @@ uint8_t DosSetFTime(uint16_t handle, uint32_t dosTime);
 // Byte-range locks: exclusive, non-blocking, remembered per open file and
 // unlocked exactly. A range held elsewhere gives 33; length 0 gives 1.
 uint8_t DosLock(uint16_t handle, uint32_t start, uint32_t length);
+// The same, waiting up to maxMs for a lock held elsewhere to go (polling).
+uint8_t DosLockWait(uint16_t handle, uint32_t start, uint32_t length, unsigned maxMs);
 uint8_t DosUnlock(uint16_t handle, uint32_t start, uint32_t length);
 // Unlocks the remembered range that begins at start, whatever its length.
 uint8_t DosUnlockFrom(uint16_t handle, uint32_t start);
@@ -63,6 +68,10 @@ struct DosSearchRec {
   size_t next = 0;
 };
 uint8_t DosFindFirst(const std::string& dosPattern, uint8_t attr, DosSearchRec& sr);
+// Attributes of the one file or directory that a path reaches, found as an
+// open finds it (no directory is listed where the name is spelt as on the
+// host or in small letters); 2 or 3 when there is none.
+uint8_t DosGetAttr(const std::string& dosPath, uint8_t& attr);
 uint8_t DosFindNext(DosSearchRec& sr);
 // Whether name matches the pattern by DOS rules (name and extension apart,
 // letters compared as DosFold folds them).
@@ -74,9 +83,8 @@ uint8_t DosDiskFree(int drive, uint64_t& freeBytes, uint64_t& totalBytes);
 // Packed DOS date/time from a host time.
 uint32_t DosTimeFromHost(long long unixTime);
 
-// Test seam: the fsync that DosCommit calls, and the open-handle count.
-inline int (*HostFsync)(int fd) = nullptr;
+// Tests: the open-handle count; closing every handle, back to the real host calls.
 int DosOpenHandles();
-void ResetDosFiles();  // closes every handle (tests)
+void ResetDosFiles();
 
 }  // namespace fc

@@ -5,12 +5,16 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/doserror.h"
+#include "platform/hostfiles.h"
 #include "platform/hosttext.h"
 #include "platform/notices.h"
 
@@ -83,7 +87,20 @@ bool UnderRoot(const std::string& p, const std::string& root) {
 
 bool IsDir(const std::string& p) {
   struct stat st;
-  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return Host().stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether a host path, its links followed, stays inside root. A name that
+// does not exist yet (or a link to nothing) is judged by its directory; a
+// path that cannot be resolved at all is left to the call that uses it.
+bool LinksStayInside(const std::string& host, const std::string& root) {
+  char buf[PATH_MAX];
+  std::string realRoot = Host().realpath(root.c_str(), buf) ? buf : root;
+  if (Host().realpath(host.c_str(), buf)) return UnderRoot(buf, realRoot);
+  if (errno != ENOENT) return true;
+  std::string dir = host.substr(0, host.rfind('/'));
+  if (!Host().realpath(dir.empty() ? "/" : dir.c_str(), buf)) return true;
+  return UnderRoot(buf, realRoot);
 }
 
 // Finds DOS name (code page 437) in host directory dir whatever its case:
@@ -95,16 +112,20 @@ std::string FindNoCase(const std::string& dir, const std::string& name) {
   if (name.find(NoCp437Char) != std::string::npos) return "";
   const std::string asGiven = Cp437ToHostName(name);
   struct stat st;
-  if (lstat(Join(dir, asGiven).c_str(), &st) == 0) return asGiven;
+  if (Host().lstat(Join(dir, asGiven).c_str(), &st) == 0) return asGiven;
   std::string lower = asGiven;
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = char(c + 32);
-  if (lstat(Join(dir, lower).c_str(), &st) == 0) return lower;
-  DIR* d = opendir(dir.c_str());
+  if (Host().lstat(Join(dir, lower).c_str(), &st) == 0) return lower;
+  DIR* d = Host().opendir(dir.c_str());
   if (!d) return "";
   std::string found, dos;
   bool foundAscii = false;
-  while (dirent* e = readdir(d)) {
+  // Code page 437 and UTF-8 agree on printable ASCII: a name of it is matched
+  // only by host names of its length, and the others need no decoding.
+  bool plain = std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  while (dirent* e = Host().readdir(d)) {
+    if (plain && strlen(e->d_name) != name.size()) continue;
     if (!HostNameToCp437(e->d_name, dos) || !SameNoCase(dos, name)) continue;
     bool ascii = UpperAscii(dos) == UpperAscii(name);
     if (found.empty() || (ascii && !foundAscii) || (ascii == foundAscii && e->d_name < found)) {
@@ -112,7 +133,7 @@ std::string FindNoCase(const std::string& dir, const std::string& name) {
       foundAscii = ascii;
     }
   }
-  closedir(d);
+  Host().closedir(d);
   return found;
 }
 
@@ -125,12 +146,12 @@ std::string DosRelative(std::string rel) {
   return UpperAscii(rel);
 }
 
-// Calls fn for each entry of a ";"-separated setting.
+// Calls fn for each entry of a ";"-separated setting (or of another separator).
 template <class Fn>
-void ForEachEntry(const std::string& spec, Fn fn) {
+void ForEachEntry(const std::string& spec, Fn fn, char separator = ';') {
   size_t i = 0;
   while (i < spec.size()) {
-    size_t j = spec.find(';', i);
+    size_t j = spec.find(separator, i);
     if (j == std::string::npos) j = spec.size();
     fn(spec.substr(i, j - i));
     i = j + 1;
@@ -150,6 +171,20 @@ void DrivesNotice(const std::string& entry, const std::string& instead) {
   SettingNotice("FC_DRIVES", entry, "zoals F=/srv/fc,remote", instead);
 }
 
+// The marks of a drive entry, separated by commas; false when one is unknown.
+bool TakeMarks(const std::string& marks, DriveEntry& d) {
+  bool known = true;
+  ForEachEntry(
+      marks,
+      [&](const std::string& mark) {
+        if (mark == "remote") d.remote = true;
+        else if (mark == "private") d.markedPrivate = true;
+        else known = false;
+      },
+      ',');
+  return known;
+}
+
 }  // namespace
 
 void InitDrives(const std::string& spec, const std::string& hostCwd) {
@@ -160,18 +195,17 @@ void InitDrives(const std::string& spec, const std::string& hostCwd) {
     if (entry.empty()) return;
     if (entry.size() < 3 || entry[1] != '=' || DriveIndexOf(entry[0]) < 0)
       return DrivesNotice(entry, "dit deel niet");
-    std::string path = entry.substr(2);
-    bool remote = false;
+    std::string path = entry.substr(2), marks;
     size_t comma = path.find(',');
     if (comma != std::string::npos) {
-      remote = path.substr(comma + 1) == "remote";
+      marks = path.substr(comma + 1);
       path.resize(comma);
     }
     if (path.empty() || path[0] != '/')
       return DrivesNotice(entry, std::string("geen schijf ") + UpAscii(entry[0]) + ":");
     DriveEntry& d = Drives.drives[DriveIndexOf(entry[0])];
     d.mapped = true;
-    d.remote = remote;
+    if (!TakeMarks(marks, d)) DrivesNotice(entry, "de schijf zonder het onbekende merkteken");
     d.root = CleanHost(path);
     if (d.root == "/") d.root.clear();
   });
@@ -221,7 +255,7 @@ bool DriveNumberIsRemote(int drive) {
   const DriveEntry& d = Drives.drives[drive];
   if (d.remote) return true;
   struct statfs fs;
-  if (statfs(RootOf(d).c_str(), &fs) != 0) return false;
+  if (Host().statfs(RootOf(d).c_str(), &fs) != 0) return false;
   switch (static_cast<unsigned long>(fs.f_type)) {
     case 0x6969:       // NFS
     case 0x517B:       // SMB
@@ -236,6 +270,15 @@ bool DriveNumberIsRemote(int drive) {
     default:
       return false;
   }
+}
+
+bool DriveNumberIsShared(int drive) {
+  return !DriveMapped(drive) || !Drives.drives[drive].markedPrivate;
+}
+
+bool DosPathIsShared(const std::string& dosPath) {
+  int drive = dosPath.size() >= 2 && dosPath[1] == ':' ? DriveIndexOf(dosPath[0]) : CurrentDrive();
+  return DriveNumberIsShared(drive);
 }
 
 uint8_t DosGetCurDir(int drive, std::string& dir) {
@@ -290,7 +333,7 @@ std::string DeviceHostPath(const std::string& dosPath) {
 
 uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive) {
   Ready();
-  if (dosPath.size() > size_t(maxDosPath)) return dosPathNotFound;
+  if (dosPath.size() > size_t(maxDosPath)) return dosPathTooLong;
   int d = Drives.current;
   std::string rest = dosPath;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -320,25 +363,28 @@ uint8_t DosToHost(const std::string& dosPath, std::string& host, int* drive) {
       if (!UnderRoot(base, root)) base = root;
       continue;
     }
-    if (c.find(':') != std::string::npos) return dosPathNotFound;
+    if (c.find(':') != std::string::npos) return dosInvalidName;
     std::string found = FindNoCase(base, c);
     if (!found.empty()) {
       base = Join(base, found);
-    } else if (last && ValidDosName(c)) {
-      base = Join(base, Cp437ToHostName(UpperAscii(c)));
+    } else if (!ValidDosName(c)) {
+      return dosInvalidName;  // not "not found": no such name can be made either
     } else if (last) {
-      return dosFileNotFound;
+      base = Join(base, Cp437ToHostName(UpperAscii(c)));
     } else {
       return dosPathNotFound;
     }
   }
+  // C: is the host root, where links may lead anywhere; any other drive is
+  // a directory that others may write into, so its links must stay inside.
+  if (d != 2 && root != "/" && !LinksStayInside(base, root)) return dosAccessDenied;
   host = base;
   return 0;
 }
 
 uint8_t DosSplitPattern(const std::string& dosPath, std::string& hostDir, std::string& pattern,
                         int* drive) {
-  if (dosPath.size() > size_t(maxDosPath)) return dosPathNotFound;
+  if (dosPath.size() > size_t(maxDosPath)) return dosPathTooLong;
   size_t cut = dosPath.find_last_of("\\/:");
   std::string dir = cut == std::string::npos ? "" : dosPath.substr(0, cut + 1);
   pattern = cut == std::string::npos ? dosPath : dosPath.substr(cut + 1);

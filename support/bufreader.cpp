@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/dosfiles.h"
 #include "platform/memory.h"
 #include "support/strings.h"
 
@@ -16,9 +15,7 @@ constexpr int32_t lineMax = 255;
 // Whether nothing of the file follows the bytes already read. Reading there
 // would be reported as a read error, so the size decides.
 bool FileAtEnd(const BufFile& b) {
-  uint32_t size = 0;
-  if (DosFileSize(b.file.handle, size) != 0) return true;
-  return b.filePos >= size;
+  return b.filePos >= FileSizeOf(b.file);
 }
 
 // Called after bytes were taken: once the buffer is used up and nothing
@@ -123,8 +120,7 @@ void BufSeek(BufFile& b, int32_t position) {
   }
   // Wherever it came from, the reader is at its end exactly when nothing of
   // the file is left from here.
-  uint32_t size = 0;
-  b.atEnd = DosFileSize(b.file.handle, size) != 0 || pos >= int64_t(size);
+  b.atEnd = pos >= int64_t(FileSizeOf(b.file));
 }
 
 int32_t BufPos(const BufFile& b) {

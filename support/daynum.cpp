@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/dosfiles.h"
 #include "platform/keydecode.h"
 #include "platform/video.h"
 #include "support/files.h"
@@ -257,9 +256,9 @@ DayNo FileDateDayNo(const std::string& name) {
   FileRecord f;
   if (!OpenReadOnly(f, path, 1)) return BlankDate;
   uint32_t stamp = 0;
-  uint8_t err = DosGetFTime(f.handle, stamp);
+  bool known = FileTimeOf(f, stamp);
   CloseFile(f);
-  return err == 0 ? PackedTimeToDayNo(stamp) : BlankDate;
+  return known ? PackedTimeToDayNo(stamp) : BlankDate;
 }
 
 DayNo AddDays(DayNo n, int32_t days) { return n + days; }

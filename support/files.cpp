@@ -10,6 +10,7 @@
 #include "platform/drives.h"
 #include "support/ioerrors.h"
 #include "support/messages.h"
+#include "support/saved.h"
 #include "support/screen.h"
 #include "support/strings.h"
 
@@ -24,19 +25,16 @@ constexpr uint8_t codeNotOpen = 103;
 constexpr uint8_t codeReadFault = 100;
 constexpr uint8_t codeWriteFault = 101;
 constexpr uint8_t codeLocked = 128;
+// How long each try of a lock waits for another program's lock to go: six
+// tries and the five pauses between them last about 5 s, so that programs
+// changing one file at once meet each other's locks without a question.
+constexpr unsigned lockTryWaitMs = 650;
 const std::string createText = "Cre\x89" "er ";
 
 // The short tone and pause of a silent retry after a sharing conflict.
 void SharingPause(unsigned hz) {
   Beep(hz, 15);
   Delay(180);
-}
-
-std::string NoBlanks(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c != ' ') out += c;
-  return out;
 }
 
 // Forgets an earlier handle of the record before it is opened again.
@@ -113,8 +111,7 @@ uint16_t Transfer(FileRecord& f, int32_t pos, uint16_t count, void* rbuf, const 
 // at least one byte is always locked.
 uint32_t LockLength(const FileRecord& f, int32_t start, int32_t length) {
   if (length > 0) return uint32_t(length);
-  uint32_t size = 0;
-  if (f.mode == fmInOut) DosFileSize(f.handle, size);
+  uint32_t size = FileSizeOf(f);
   int64_t whole = int64_t(size / f.recSize) * f.recSize;
   int64_t rest = whole - int64_t(uint32_t(start));
   return rest > 0 ? uint32_t(rest) : 1;
@@ -270,7 +267,8 @@ bool LockRegion(FileRecord& f, int32_t start, int32_t length) {
   int tries = 0;
   bool silent = true;  // the fixed retries come before the first question only
   for (;;) {
-    uint8_t code = f.mode == fmInOut ? DosLock(f.handle, uint32_t(start), len) : codeNotOpen;
+    uint8_t code = f.mode == fmInOut ? DosLockWait(f.handle, uint32_t(start), len, lockTryWaitMs)
+                                     : codeNotOpen;
     if (code == dosLockViolation) {
       if (silent && tries < 5) {
         ++tries;
@@ -294,7 +292,9 @@ void UnlockRegion(FileRecord& f, int32_t start, int32_t length) {
 }
 
 std::string ExpandPath(const std::string& pathIn) {
-  std::string path = NoBlanks(Trim(pathIn));
+  // Blanks inside stay: a name with a blank is no DOS name and is refused as
+  // such, never turned into another name.
+  std::string path = Trim(pathIn);
   UpperStr(path);
   size_t colon = path.find(':');
   std::string dir;
@@ -347,14 +347,14 @@ size_t SeparatorInTail(const std::string& s) {
 }  // namespace
 
 std::string DirPart(const std::string& pathIn) {
-  std::string path = NoBlanks(pathIn);
+  std::string path = Trim(pathIn);
   size_t p = SeparatorInTail(path);
   if (p != std::string::npos) return path.substr(0, p + 1);
   return path.size() > 12 ? path.substr(0, path.size() - 12) : "";
 }
 
 std::string NamePart(const std::string& pathIn) {
-  std::string path = NoBlanks(pathIn);
+  std::string path = Trim(pathIn);
   size_t p = SeparatorInTail(path);
   if (p != std::string::npos) return path.substr(p + 1);
   return path.size() > 12 ? path.substr(path.size() - 12) : path;
@@ -376,7 +376,7 @@ std::string ChangeExt(const std::string& nameIn, const std::string& extIn) {
   std::string result = name;
   if (!ext.empty() && ext[0] == '.') result = name.substr(0, dot) + ext;
   else if (dot == std::string::npos) result = name + "." + ext.substr(0, 3);
-  return NoBlanks(result);
+  return result;
 }
 
 std::string ShortPath(const std::string& path, int width) {
@@ -397,13 +397,20 @@ std::string FileNameOf(const FileRecord& f) { return f.name; }
 std::string FileNameOf(const TextFile& t) { return t.name; }
 
 bool FileExists(const std::string& name) {
-  bool saved = ShowErrors;
-  ShowErrors = false;
-  DosSearchRec sr;
-  std::string pattern = name.empty() ? " " : name;
-  Checked(name, [&] { return DosFindFirst(pattern, 0, sr); });
-  ShowErrors = saved;
-  return !IOFailed;
+  SavedValue<bool> quiet(ShowErrors, false);
+  if (name.find_first_of("*?") != std::string::npos) {
+    DosSearchRec sr;
+    return Checked(name, [&] { return DosFindFirst(name, 0, sr); });
+  }
+  // One name is asked for alone: a directory of thousands of files is not
+  // listed under every create and memo open. It is the file that an open of
+  // the name reaches.
+  std::string one = name.empty() ? " " : name;
+  return Checked(name, [&] {
+    uint8_t attr = 0;
+    uint8_t code = DosGetAttr(one, attr);
+    return code ? code : (attr & (faDirectory | faHidden | faSysFile)) ? dosFileNotFound : 0;
+  });
 }
 
 bool DirExists(const std::string& dirIn) {
@@ -411,35 +418,33 @@ bool DirExists(const std::string& dirIn) {
   // Longer than the 79 a directory may have: refused, never cut to the name
   // of another directory.
   if (dir.size() > 79) return false;
-  std::string saved;
-  if (!Checked("Huidige directory", [&] { return DosGetCurDir(0, saved); })) return false;
-  // The drive named gets its own current directory back in host form: its
-  // DOS name may be longer than a path may be, and could not be made current.
-  int drive = dir.size() >= 2 && dir[1] == ':' ? UpCase(dir[0]) - 'A' : CurrentDrive();
-  bool mapped = DriveMapped(drive);
-  std::string keep = mapped ? Drives.drives[drive].cwd : "";
-  bool ok = DosChDir(dir) == 0;
-  if (mapped) Drives.drives[drive].cwd = keep;
-  return ok;
+  uint8_t attr = 0;
+  return DosGetAttr(dir, attr) == 0 && (attr & faDirectory);
 }
 
 uint32_t FileSizeOf(const std::string& name) {
   if (!FileExists(name)) return 0;
   FileRecord f;
   if (!OpenReadOnly(f, name, 1)) return 0;
-  uint32_t size = 0;
-  DosFileSize(f.handle, size);
+  uint32_t size = FileSizeOf(f);
   CloseFile(f);
   return size;
 }
 
+uint32_t FileSizeOf(const FileRecord& f) {
+  uint32_t size = 0;
+  return f.mode == fmInOut && DosFileSize(f.handle, size) == 0 ? size : 0;
+}
+
+bool FileTimeOf(const FileRecord& f, uint32_t& dosTime) {
+  return f.mode == fmInOut && DosGetFTime(f.handle, dosTime) == 0;
+}
+
 bool FileCanOpen(const std::string& name) {
-  bool saved = ShowErrors;
-  ShowErrors = false;
+  SavedValue<bool> quiet(ShowErrors, false);
   uint16_t h = 0;
   bool ok = Checked(name, [&] { return DosOpen(name, shareReadWrite, h); });
   if (ok) DosClose(h);
-  ShowErrors = saved;
   return ok;
 }
 
@@ -454,24 +459,25 @@ bool CanWriteDir(const std::string& path) {
   static std::minstd_rand random;
   random.seed(TicksSinceMidnight() + 1);
   std::string dir = DirPart(path);
-  bool saved = ShowErrors;
-  ShowErrors = false;
   FileRecord probe;
   probe.recSize = 128;
-  uint8_t code = 0;
-  // Exclusive creation: an existing name (a file of someone else) is never
-  // touched; the next number is tried instead.
-  unsigned n = unsigned(random() % 999);
-  for (int tries = 0; tries < 999; ++tries, n = (n + 1) % 999) {
-    probe.name = dir + "TESTRGHT." + std::to_string(n);
-    do {
-      code = DosCreateNew(probe.name, probe.handle);
-    } while (code != dosFileExists && !CheckIO(code, "Test schrijfrechten"));
-    if (code != dosFileExists) break;
+  bool ok;
+  {
+    SavedValue<bool> quiet(ShowErrors, false);
+    uint8_t code = 0;
+    // Exclusive creation: an existing name (a file of someone else) is never
+    // touched; the next number is tried instead.
+    unsigned n = unsigned(random() % 999);
+    for (int tries = 0; tries < 999; ++tries, n = (n + 1) % 999) {
+      probe.name = dir + "TESTRGHT." + std::to_string(n);
+      do {
+        code = DosCreateNew(probe.name, probe.handle);
+      } while (code != dosFileExists && !CheckIO(code, "Test schrijfrechten"));
+      if (code != dosFileExists) break;
+    }
+    if (code == dosFileExists) CheckIO(code, "Test schrijfrechten");
+    ok = !IOFailed;
   }
-  if (code == dosFileExists) CheckIO(code, "Test schrijfrechten");
-  bool ok = !IOFailed;
-  ShowErrors = saved;
   if (ok) {
     probe.mode = fmInOut;
     CloseFile(probe);

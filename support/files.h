@@ -75,6 +75,10 @@ std::string FileNameOf(const TextFile& t);
 bool FileExists(const std::string& name);  // normal files only, silent
 bool DirExists(const std::string& dir);
 uint32_t FileSizeOf(const std::string& name);  // 0 when missing
+// Size and packed DOS date and time of an open file, silent (0 and false
+// when the record is not open or the host cannot tell).
+uint32_t FileSizeOf(const FileRecord& f);
+bool FileTimeOf(const FileRecord& f, uint32_t& dosTime);
 bool FileCanOpen(const std::string& name);     // opens shared read/write, silent
 bool FileInUse(const std::string& name);       // another handle holds it open
 bool CanWriteDir(const std::string& path);     // write-rights probe in DirPart(path)

@@ -42,6 +42,8 @@ constexpr ErrorText Texts[] = {
     {104, "Bestand niet open voor lezen."},
     {105, "Bestand niet open voor schrijven."},
     {106, "Ongeldig numeriek formaat."},
+    {111, "Pad langer dan 80 tekens: geef de map een schijfletter in FC_DRIVES."},
+    {123, "Geen geldige DOS-naam (8.3, zonder spaties)."},
     {128, Locked},
     {130, NoRights},
     {132, NoRights},

@@ -72,11 +72,7 @@ std::string TempDirFrom(const char* variable) {
   dir = SetBackslash(dir, true);
   // Too long to hold a name is no directory for it (cut, it would be another).
   if (dir.size() + 12 > PathMax) return "";
-  bool saved = ShowErrors;
-  ShowErrors = false;
-  bool exists = DirExists(dir);
-  ShowErrors = saved;
-  return exists ? dir : "";
+  return DirExists(dir) ? dir : "";
 }
 
 }  // namespace

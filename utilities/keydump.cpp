@@ -5,10 +5,13 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/doserror.h"
+#include "platform/drives.h"
 #include "platform/process.h"
 #include "storage/index.h"
 #include "storage/startup.h"
 #include "support/files.h"
+#include "support/ioerrors.h"
 #include "support/keys.h"
 #include "support/messages.h"
 #include "support/startup.h"
@@ -41,6 +44,14 @@ bool ListKeys(IdxFile& f, TextFile& out) {
   return true;
 }
 
+// " not found !", unless the name is one no DOS file can have: then why.
+std::string NotFoundText(const std::string& name) {
+  std::string host;
+  uint8_t code = DosToHost(name, host);
+  if (code == dosInvalidName || code == dosPathTooLong) return ": " + IOErrorText(code);
+  return " not found !";
+}
+
 }  // namespace
 
 // True when the whole list was written.
@@ -58,7 +69,7 @@ bool DumpIndexKeys() {
   bool opened = IdxReadKeyLength(name, keyLength) && keyLength >= 1 &&
                 keyLength <= IdxMaxKeyLen && IdxOpenReadOnly(f, name, keyLength, true);
   if (!opened) {
-    MessageWait(name + " not found !");
+    MessageWait(name + NotFoundText(name));
     ShowKeydumpUsage();
     ConWriteLn("");
     return false;

@@ -54,6 +54,12 @@ grep -q 'NOTHERE.IX1 not found !' err.txt || fail "no not-found message"
 head -c 100 /dev/urandom > junk.ix1
 "$keydump" junk.ix1 </dev/null >/dev/null 2>err.txt && fail "a file that is no index returned 0"
 grep -q 'JUNK.IX1 not found !' err.txt || fail "no not-found message for junk"
+# A name no DOS file can have says so, not "not found".
+"$keydump" "mijn klant.ix1" </dev/null >/dev/null 2>err.txt && fail "a name with a blank returned 0"
+grep -q 'MIJN KLANT.IX1: Geen geldige DOS-naam' err.txt || fail "no invalid-name message: $(cat err.txt)"
+long=$(printf 'x%.0s' $(seq 90))
+"$keydump" "$long.ix1" </dev/null >/dev/null 2>err.txt && fail "an over-long path returned 0"
+grep -q 'Pad langer dan 80 tekens' err.txt || fail "no path-length message: $(cat err.txt)"
 [ ! -f JUNK.TXT ] || fail "a list was written for junk"
 
 # No parameter: the usage on standard output, exit code 1. "-h", "--help" and

@@ -1,6 +1,7 @@
 #include "platform/dosfiles.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <dirent.h>
 
@@ -8,8 +9,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
 #include "platform/doserror.h"
 #include "platform/drives.h"
+#include "platform/faultfiles.h"
 #include "tests/common/tempdir.h"
 #include "tests/platform/child_holder.h"
 
@@ -28,8 +31,12 @@ struct DosFilesTest : ::testing::Test {
     InitDrives("D=" + tmp.path, tmp.path);
     std::ofstream(tmp.File("data.dbf")) << std::string(1000, 'd');
     std::ofstream(tmp.File("other.dbf")) << "other";
+    UseVirtualClock({1996, 3, 5, 2}, {12, 0, 0, 0});  // waits for locks cost no time
   }
-  void TearDown() override { ResetDosFiles(); }
+  void TearDown() override {
+    ResetDosFiles();
+    UseRealClock();
+  }
   uint16_t Open(const std::string& name, uint8_t mode = dosReadWrite | dosDenyNone) {
     uint16_t h = 0;
     EXPECT_EQ(DosOpen(name, mode, h), 0) << name;
@@ -103,8 +110,13 @@ TEST_F(DosFilesTest, LockOfAnotherProcessRefusesTheRange) {
   EXPECT_EQ(DosLock(h, 0, 11), dosLockViolation);
   EXPECT_EQ(DosLock(h, 0, 10), 0);
   EXPECT_EQ(DosLock(h, 15, 100), 0);
+  uint64_t before = VirtualMillis();
   EXPECT_EQ(DosRead(h, 14, buf, 1, done), dosAccessDenied);
   EXPECT_EQ(done, 0u);
+  EXPECT_EQ(VirtualMillis() - before, dosTransferWaitMs) << "waited for the lock to go";
+  before = VirtualMillis();
+  EXPECT_EQ(DosLockWait(h, 12, 1, 300), dosLockViolation);
+  EXPECT_EQ(VirtualMillis() - before, 300u);
   EXPECT_EQ(DosWrite(h, 5, "xxxxxxxxxx", 10, done), dosAccessDenied);
   EXPECT_EQ(DosRead(h, 0, buf, 10, done), 0);  // own lock does not stop its owner
   EXPECT_EQ(done, 10u);
@@ -133,6 +145,30 @@ TEST_F(DosFilesTest, TwoHandlesOfOneProcessConflict) {
   EXPECT_EQ(DosLock(h2, 100, 10), dosLockViolation);
   EXPECT_EQ(DosClose(h1), 0);
   EXPECT_EQ(DosLock(h2, 100, 10), 0);
+}
+
+// A transfer inside the handle's own lock needs no test for other locks:
+// nobody else can hold one there.
+TEST_F(DosFilesTest, OwnLockSparesTheConflictTest) {
+  uint16_t h = Open("D:\\DATA.DBF");
+  ASSERT_EQ(DosLock(h, 100, 50), 0);
+  ResetFileFaults();
+  UseHostFileCalls(FaultFileCalls);
+  char buf[20];
+  uint32_t done = 0;
+  struct Case {
+    int64_t at;
+    bool write;
+    long lockCalls;
+  } cases[] = {{100, false, 0}, {130, true, 0}, {140, false, 1}, {90, true, 1}, {0, false, 1}};
+  for (const Case& c : cases) {
+    long before = FileFaults.perCall[size_t(HostCall::fcntl)];
+    EXPECT_EQ(c.write ? DosWrite(h, c.at, "0123456789abcdefghij", 20, done)
+                      : DosRead(h, c.at, buf, 20, done),
+              0);
+    EXPECT_EQ(FileFaults.perCall[size_t(HostCall::fcntl)] - before, c.lockCalls) << c.at;
+  }
+  ResetFileFaults();
 }
 
 TEST_F(DosFilesTest, LocksAreUnlockedExactly) {
@@ -180,22 +216,15 @@ TEST_F(DosFilesTest, TransfersAtOffsetsAndAtThePosition) {
 }
 
 TEST_F(DosFilesTest, CommitReachesFsync) {
-  static int calls = 0, lastFd = -1;
-  calls = 0;
-  HostFsync = [](int fd) {
-    ++calls;
-    lastFd = fd;
-    return 0;
-  };
   uint16_t h = Open("D:\\DATA.DBF");
+  ResetFileFaults();
+  UseHostFileCalls(FaultFileCalls);
   EXPECT_EQ(DosCommit(h), 0);
-  EXPECT_EQ(calls, 1);
-  EXPECT_GE(lastFd, 0);
-  HostFsync = [](int) {
-    errno = EIO;
-    return -1;
-  };
+  EXPECT_EQ(FileFaults.perCall[size_t(HostCall::fsync)], 1);
+  FileFaults.counted = HostCallBit(HostCall::fsync);
+  FileFaults.failAt = 2;
   EXPECT_NE(DosCommit(h), 0);
+  ResetFileFaults();
 }
 
 TEST_F(DosFilesTest, CreateTruncatesCreateNewRefusesExisting) {
@@ -325,7 +354,7 @@ TEST_F(DosFilesTest, CodePageNamesAreUtf8OnTheHost) {
   EXPECT_EQ(DosClose(h), 0);
   EXPECT_EQ(DosErase("D:\\\x84lter\\\x99L.DBF"), 0);
   EXPECT_EQ(HostNames(tmp.File("\xC3\x84LTER")), "");
-  EXPECT_EQ(DosErase("D:\\BAD\xA8.DBF"), dosFileNotFound);
+  EXPECT_EQ(DosErase("D:\\BAD\xA8.DBF"), dosInvalidName);
 }
 
 // Host names that differ in case only: each name listed opens the file it
@@ -390,6 +419,58 @@ TEST_F(DosFilesTest, FileDatesRoundTrip) {
   uint32_t back = 0;
   ASSERT_EQ(DosGetFTime(h, back), 0);
   EXPECT_EQ(back, when);
+}
+
+// Links planted in a drive's directory (by another user, in a shared one)
+// never lead out of its root, and a create never goes through a link.
+TEST(DosFileLinks, StayInsideTheDriveAndAreNeverCreatedThrough) {
+  test::TempDir tmp;
+  ResetDosFiles();
+  for (const char* dir : {"d", "d/sub", "outdir"}) mkdir(tmp.File(dir).c_str(), 0777);
+  std::ofstream(tmp.File("outside.txt")) << "geheim";
+  std::ofstream(tmp.File("outdir/x.txt")) << "ook geheim";
+  std::ofstream(tmp.File("d/INSIDE.TXT")) << "binnen";
+  std::ofstream(tmp.File("d/sub/A.TXT")) << "a";
+  const std::pair<std::string, std::string> links[] = {
+      {tmp.File("outside.txt"), "d/SLINK.TXT"}, {"INSIDE.TXT", "d/INLINK.TXT"},
+      {"../outdir", "d/SUBLINK"},               {"sub", "d/INDIR"},
+      {"../nowhere.txt", "d/DANGLE.TXT"}};
+  for (const auto& [target, link] : links)
+    ASSERT_EQ(symlink(target.c_str(), tmp.File(link).c_str()), 0) << link;
+  InitDrives("D=" + tmp.File("d"), tmp.File("d"));
+  enum Op { open, create, createNew, erase };
+  struct Case {
+    Op op;
+    const char* path;
+    uint8_t rc;
+  } cases[] = {
+      {open, "D:\\SLINK.TXT", dosAccessDenied},     {create, "D:\\SLINK.TXT", dosAccessDenied},
+      {erase, "D:\\SLINK.TXT", dosAccessDenied},    {open, "D:\\INLINK.TXT", 0},
+      {create, "D:\\INLINK.TXT", dosAccessDenied},  {create, "D:\\DANGLE.TXT", dosAccessDenied},
+      {createNew, "D:\\DANGLE.TXT", dosFileExists}, {open, "D:\\SUBLINK\\X.TXT", dosAccessDenied},
+      {create, "D:\\SUBLINK\\NEW.TXT", dosAccessDenied}, {open, "D:\\INDIR\\A.TXT", 0},
+      {create, "D:\\INDIR\\B.TXT", 0},
+  };
+  for (const Case& c : cases) {
+    uint16_t h = 0;
+    uint8_t rc = c.op == open     ? DosOpen(c.path, dosRead | dosDenyNone, h)
+                 : c.op == create ? DosCreate(c.path, h)
+                 : c.op == erase  ? DosErase(c.path)
+                                  : DosCreateNew(c.path, h);
+    EXPECT_EQ(rc, c.rc) << c.op << " " << c.path;
+    if (rc == 0 && c.op != erase) DosClose(h);
+  }
+  EXPECT_EQ(DosRename("D:\\INSIDE.TXT", "D:\\SUBLINK\\MOVED.TXT"), dosAccessDenied);
+  EXPECT_EQ(ReadAll(tmp.File("outside.txt")), "geheim");
+  EXPECT_EQ(ReadAll(tmp.File("d/INSIDE.TXT")), "binnen");
+  struct stat st;
+  for (const char* made : {"nowhere.txt", "outdir/NEW.TXT", "outdir/MOVED.TXT"})
+    EXPECT_NE(stat(tmp.File(made).c_str(), &st), 0) << made;
+  // C: is the host root: its links may lead anywhere.
+  InitDrives("C=" + tmp.File("d"), tmp.File("d"));
+  uint16_t h = 0;
+  EXPECT_EQ(DosOpen("C:\\SLINK.TXT", dosRead | dosDenyNone, h), 0);
+  ResetDosFiles();
 }
 
 }  // namespace

@@ -49,9 +49,13 @@ TEST_F(DrivesTest, TranslatesDosPathsThroughTheTable) {
       {"F:\\DEEPER", 0, "/Sub/deeper"},
       {"D:\\A-VERY-LONG-DIRECTORY\\X.DBF", 0, "/a-very-long-directory/X.DBF"},
       {"D:\\GEEN\\X.DBF", dosPathNotFound, ""},     // missing directory
-      {"D:\\LANGENAAMX.DBF", dosFileNotFound, ""},  // not an 8.3 name, not present
+      {"D:\\LANGENAAMX.DBF", dosInvalidName, ""},   // not an 8.3 name, not present
+      {"D:\\MIJN KLANT.DBF", dosInvalidName, ""},  // a blank
+      {"D:\\GEEN.DIR\\X.DBF", dosPathNotFound, ""},
+      {"D:\\LANGE-MAP\\X.DBF", dosInvalidName, ""},
+      {"D:\\A:B\\X.DBF", dosInvalidName, ""},
       {"E:\\X.DBF", dosInvalidDrive, ""},           // unmapped drive
-      {"D:\\SUB\\" + std::string(74, 'A'), dosPathNotFound, ""},  // 81 characters
+      {"D:\\SUB\\" + std::string(74, 'A'), dosPathTooLong, ""},  // 81 characters
   };
   for (const Case& c : cases) {
     std::string host;
@@ -71,7 +75,7 @@ TEST_F(DrivesTest, EightyCharactersAreThePathLimit) {
   EXPECT_EQ(DosToHost(path, host), 0);
   EXPECT_EQ(host, tmp.path + "/Sub/deeper/XX.DBF");
   path = "D:\\" + dots + "SUB\\DEEPER\\XXX.DBF";
-  EXPECT_EQ(DosToHost(path, host), dosPathNotFound) << "81 characters are refused, not cut";
+  EXPECT_EQ(DosToHost(path, host), dosPathTooLong) << "81 characters are refused, not cut";
 }
 
 TEST_F(DrivesTest, EachDriveKeepsItsCurrentDirectory) {
@@ -171,10 +175,10 @@ TEST_F(HostNamesTest, ExistingHostNamesAreFoundByTheirCodePageName) {
       // Host names that do not decode stay unreachable: the raw byte FFh is no
       // UTF-8, so "BAD\xFF" names a new file, its no-break space in UTF-8.
       {"D:\\BAD\xFF.DBF", 0, "/BAD\xC2\xA0.DBF"},
-      {"D:\\BAD\xA8.DBF", dosFileNotFound, ""},
-      {"D:\\E\xA8.TXT", dosFileNotFound, ""},
-      {"D:\\N\xA8.TXT", dosFileNotFound, ""},          // not even a real inverted "?"
-      {"D:\\\xA8\\X.DBF", dosPathNotFound, ""},
+      {"D:\\BAD\xA8.DBF", dosInvalidName, ""},
+      {"D:\\E\xA8.TXT", dosInvalidName, ""},
+      {"D:\\N\xA8.TXT", dosInvalidName, ""},          // not even a real inverted "?"
+      {"D:\\\xA8\\X.DBF", dosInvalidName, ""},
       {"D:\\CAFE.DBT", 0, "/CAFE.DBT"},                // a combining accent is no code
   };
   for (const Case& c : cases) {
@@ -210,7 +214,7 @@ TEST_F(HostNamesTest, HostPathsAndDirectoriesComeBackAsDosNames) {
   InitDrives("D=" + tmp.path, tmp.path + "/x\xFF");
   ASSERT_EQ(DosGetCurDir(0, dir), 0);
   EXPECT_EQ(dir, "D:\\X\xA8");
-  EXPECT_EQ(DosChDir(dir), dosPathNotFound);
+  EXPECT_EQ(DosChDir(dir), dosInvalidName);
 }
 
 // A parameter that names a host file in UTF-8 reaches that file.
@@ -247,13 +251,37 @@ TEST_F(HostNamesTest, ParameterGivenAsHostPathReachesTheFile) {
   // The undecodable byte comes as the stand-in, which must not open the
   // file whose name really holds an inverted question mark.
   EXPECT_EQ(second, Utf8ToCp437(args[2]));
-  EXPECT_EQ(DosOpen(second, dosRead | dosDenyNone, h), dosFileNotFound);
+  EXPECT_EQ(DosOpen(second, dosRead | dosDenyNone, h), dosInvalidName);
   ResetDosFiles();
 }
 
 TEST_F(DrivesTest, RemoteFlagComesFromTheTable) {
   EXPECT_TRUE(DriveNumberIsRemote(5));
   EXPECT_FALSE(DriveNumberIsRemote(4));  // unmapped
+}
+
+// Every drive is shared unless the table marks it private; the marks are
+// independent of each other.
+TEST_F(DrivesTest, OnlyDrivesMarkedPrivateAreNotShared) {
+  InitDrives("D=" + tmp.path + ";F=" + tmp.path + ",private;G=" + tmp.path + ",remote,private;H=" + tmp.path +
+                 ",remote;I=" + tmp.path + ",privat",
+             tmp.path);
+  struct Case {
+    int drive;
+    bool shared, remote;
+  } cases[] = {{2, true, false},  {5, false, false}, {6, false, true},
+               {7, true, true},   {8, true, false},  {9, true, false}};  // J: unmapped
+  for (const Case& c : cases) {
+    EXPECT_EQ(DriveNumberIsShared(c.drive), c.shared) << char('A' + c.drive);
+    EXPECT_EQ(DriveNumberIsRemote(c.drive), c.remote) << char('A' + c.drive);
+  }
+  EXPECT_FALSE(DosPathIsShared("F:\\KLANT.DBF"));
+  EXPECT_FALSE(DosPathIsShared("g:klant.dbf"));
+  EXPECT_TRUE(DosPathIsShared("H:\\KLANT.DBF"));
+  EXPECT_TRUE(DosPathIsShared("KLANT.DBF")) << "the current drive, D:";
+  ASSERT_EQ(SetCurrentDrive(5), 0);
+  EXPECT_FALSE(DosPathIsShared("KLANT.DBF"));
+  EXPECT_FALSE(DosPathIsShared("\\SUB\\KLANT.DBF"));
 }
 
 TEST(Drives, ValidDosNames) {

@@ -2,8 +2,12 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <cstring>
 #include <fstream>
@@ -13,9 +17,11 @@
 #include "platform/doserror.h"
 #include "platform/dosfiles.h"
 #include "platform/drives.h"
+#include "platform/faultfiles.h"
 #include "support/ioerrors.h"
 #include "support/messages.h"
 #include "support/screen.h"
+#include "tests/common/fault_loop.h"
 #include "tests/common/keyscript.h"
 #include "tests/common/tempdir.h"
 #include "tests/platform/child_holder.h"
@@ -23,6 +29,8 @@
 
 namespace fc {
 namespace {
+
+const std::string createText = "Cre\x89" "er ";
 
 std::string ReadAll(const std::string& p) {
   std::ifstream in(p, std::ios::binary);
@@ -64,7 +72,8 @@ TEST_F(FilesTest, ExpandPathMakesFullUpperCasePaths) {
       {"a:x\\..\\y", "A:\\Y"},  // drive A stands in its root
       {"D:\\DATA\\", "D:\\DATA\\*.*"},
       {"", "D:\\DATA\\*.*"},
-      {" kaart . dbf ", "D:\\DATA\\KAART.DBF"},
+      {" kaart.dbf ", "D:\\DATA\\KAART.DBF"},
+      {" mijn kaart.dbf", "D:\\DATA\\MIJN KAART.DBF"},  // refused later, never another name
       {"..", "D:\\*.*"},
       {"..\\..\\..\\x.dbf", "D:\\X.DBF"},  // the root is its own parent
       {"d:/data/sub/../x", "D:\\DATA\\X"},
@@ -87,9 +96,47 @@ TEST_F(FilesTest, OverLongPathIsRefusedNotCut) {
   ShowErrors = false;
   FileRecord f;
   EXPECT_FALSE(OpenShared(f, longName, 1));
-  EXPECT_EQ(IOCode, dosPathNotFound);
+  EXPECT_EQ(IOCode, dosPathTooLong);
   EXPECT_FALSE(CreateFile(f, longName, 1));
-  EXPECT_EQ(IOCode, dosPathNotFound);
+  EXPECT_EQ(IOCode, dosPathTooLong);
+}
+
+// Names a Linux user may type that the DOS rules cannot hold get a message
+// that says so, never "not found", and nothing is created under another name.
+TEST_F(FilesTest, NamesThatAreNoDosNamesSaySo) {
+  ASSERT_EQ(DosChDir("D:\\DATA"), 0);
+  const std::string invalid = "Geen geldige DOS-naam (8.3, zonder spaties).";
+  const std::string tooLong = "Pad langer dan 80 tekens: geef de map een schijfletter in FC_DRIVES.";
+  std::string deep = "D:\\" + std::string(35, 'M') + "\\" + std::string(39, 'N') + "\\KAART.DBF";
+  ASSERT_EQ(deep.size(), 88u);
+  struct Case {
+    bool create;
+    std::string typed;
+    std::string message;  // the context is cut to 80 characters
+  } cases[] = {
+      {true, "langenaam.dbf", createText + "langenaam.dbf: " + invalid},
+      {false, "langenaam.dbf", "langenaam.dbf: " + invalid},
+      {true, ExpandPath("mijn klant.dbf"), createText + "D:\\DATA\\MIJN KLANT.DBF: " + invalid},
+      {true, "caf\xA8.dbf", createText + "caf\xA8.dbf: " + invalid},  // typed: caf\u20AC.dbf
+      {false, "LANGE-MAP\\KAART.DBF", "LANGE-MAP\\KAART.DBF: " + invalid},
+      {false, deep, deep.substr(0, 80) + ": " + tooLong},
+      {true, deep, (createText + deep).substr(0, 80) + ": " + tooLong},
+      {true, "..", createText + "..: Operatie niet toegestaan."},  // a directory
+  };
+  ShowErrors = false;  // the message as it would be shown
+  for (const Case& c : cases) {
+    FileRecord f;
+    EXPECT_FALSE(c.create ? CreateFile(f, c.typed, 1) : OpenShared(f, c.typed, 1)) << c.typed;
+    EXPECT_EQ(MessageText + IOErrorText(IOCode), c.message);
+  }
+  for (const char* made : {"MIJNKLANT.DBF", "MIJN KLANT.DBF", "LANGENAAM.DBF", "CAF.DBF"})
+    EXPECT_FALSE(Exists(tmp.File(std::string("data/") + made))) << made;
+  ShowErrors = true;
+  test::SnapshotAtKeyRead();
+  FileRecord f;
+  EXPECT_FALSE(CreateFile(f, "langenaam.dbf", 1));
+  ASSERT_EQ(test::Snapshots.size(), 1u);
+  EXPECT_TRUE(test::SnapshotHas(test::Snapshots[0], "Geen geldige DOS-naam"));
 }
 
 TEST(FileNames, DirPartAndNamePart) {
@@ -99,7 +146,8 @@ TEST(FileNames, DirPartAndNamePart) {
     const char* name;
   } cases[] = {
       {"D:\\DATA\\A.DEF", "D:\\DATA\\", "A.DEF"},
-      {"D: \\DATA\\ A.DEF", "D:\\DATA\\", "A.DEF"},
+      {" D:\\DATA\\A.DEF ", "D:\\DATA\\", "A.DEF"},
+      {"D:\\MIJN DATA\\EEN NAAM", "D:\\MIJN DATA\\", "EEN NAAM"},  // inner blanks stay
       {"A.DEF", "", "A.DEF"},
       {"D:A.DEF", "D:", "A.DEF"},
       {"D:/X/Y.Z", "D:/X/", "Y.Z"},
@@ -130,7 +178,7 @@ TEST(FileNames, ChangeExt) {
       {" NAME.TX ", "DEFAULT", "NAME.TX"},
       {"NAME", "DEFAULT", "NAME.DEF"},
       {"NAME.DBF", ".NDX", "NAME.NDX"},
-      {"NA ME", "DEF", "NAME.DEF"},
+      {"NA ME", "DEF", "NA ME.DEF"},  // the blank stays: no name turns into another
       {"NAME.LONG", ".DEF", "NAME.LONG.DEF"},  // ".LONG" is beyond the last four
   };
   for (const Case& c : cases) EXPECT_EQ(ChangeExt(c.name, c.ext), c.out) << c.name << " " << c.ext;
@@ -274,6 +322,35 @@ TEST_F(FilesTest, TextWriteErrorShowsWhenTheBlockIsWritten) {
   EXPECT_EQ(ReadAll(tmp.File("VOL.TXT")), disk + "daarna\r\n");
 }
 
+// A disk that fills up at any call of a text file's life: the failure is
+// reported, what is on disk is the start of the text with nothing twice, and
+// the file is closed.
+TEST_F(FilesTest, TextFileAtAFullDiskKeepsAPrefix) {
+  std::string want;
+  for (int i = 0; i < 3000; ++i) want += "regel " + std::to_string(i) + "\r\n";
+  bool ok = false;
+  auto write = [&] {
+    TextFile t;
+    ok = CreateText(t, "D:\\VOL.TXT");
+    for (int i = 0; ok && i < 3000; ++i) ok = WriteTextLine(t, "regel " + std::to_string(i));
+    ok = CloseText(t) && ok;
+  };
+  test::FaultPlan full;
+  full.calls = changingHostCalls | HostCallBit(HostCall::close);
+  full.error = ENOSPC;
+  full.sticky = full.partial = true;
+  ShowErrors = false;
+  long calls = test::ForEachFailedCall(
+      full, [&] { unlink(tmp.File("VOL.TXT").c_str()); }, write, [&](long, HostCall) {
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(IOFailed);
+        std::string disk = ReadAll(tmp.File("VOL.TXT"));
+        EXPECT_EQ(disk, want.substr(0, disk.size()));
+        EXPECT_EQ(DosOpenHandles(), 0);
+      });
+  EXPECT_GE(calls, 4) << "open, truncate, two blocks, close";
+}
+
 // What is still buffered is written by CloseText: a failure there is the
 // write's error for the file's name, and the file is closed all the same.
 TEST_F(FilesTest, TextWriteErrorAtCloseIsReported) {
@@ -301,8 +378,9 @@ TEST_F(FilesTest, TextWriteErrorAtCloseIsReported) {
   EXPECT_EQ(IOCode, 103);
 }
 
-// A range that another station holds is tried three times, with a short tone
-// and a 180 ms pause between the tries, and then reported as error 5.
+// A range that another station holds is tried three times, each try waiting
+// up to 2 s for the lock to go, with a short tone and a 180 ms pause between
+// the tries, and then reported as error 5.
 TEST_F(FilesTest, BlockInLockedRangeIsTriedThreeTimes) {
   test::ChildHolder child(test::HoldLock("A:\\KAART.DBF", 100, 50));
   ASSERT_TRUE(child.ready);
@@ -314,7 +392,7 @@ TEST_F(FilesTest, BlockInLockedRangeIsTriedThreeTimes) {
   EXPECT_EQ(ReadBlock(f, 11, 2, buf), 0);
   EXPECT_EQ(IOCode, dosAccessDenied);
   EXPECT_EQ(TonesOf(150), 2);
-  EXPECT_EQ(VirtualMillis() - before, 2u * (15 + 180));
+  EXPECT_EQ(VirtualMillis() - before, 3u * dosTransferWaitMs + 2u * (15 + 180));
   EXPECT_EQ(WriteBlock(f, 14, 1, "0123456789"), 0);
   EXPECT_EQ(TonesOf(150), 4);
   EXPECT_EQ(ReadBlock(f, 15, 1, buf), 1) << "beside the lock";
@@ -378,8 +456,82 @@ TEST_F(FilesTest, HeldLockRetriesThenAsks) {
     if (t.hz == 300) {
       EXPECT_EQ(t.ms, 15u);
     }
-  EXPECT_GE(VirtualMillis() - before, 5u * (15 + 180));
+  // Each try waits 650 ms for the lock to go: six tries before the question
+  // (about 5 s with the pauses) and the one that Opnieuw asked for.
+  EXPECT_GE(VirtualMillis() - before, 7u * 650 + 5u * (15 + 180));
   EXPECT_TRUE(LockRegion(f, 10, 5)) << "beside the held range";
+}
+
+// Programs changing one file meet each other's short locks: a lock or a
+// block that another program holds for a moment is waited for, without a
+// question.
+TEST_F(FilesTest, ShortLockOfAnotherProgramIsWaitedFor) {
+  UseRealClock();
+  FileRecord f;
+  ASSERT_TRUE(OpenShared(f, "A:\\KAART.DBF", 1));
+  for (bool lock : {true, false}) {
+    test::ChildHolder child(test::HoldLock("A:\\KAART.DBF", 0, 10));
+    ASSERT_TRUE(child.ready);
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      child.Release();
+    });
+    auto start = std::chrono::steady_clock::now();
+    char buf[10];
+    if (lock) {
+      EXPECT_TRUE(LockRegion(f, 5, 1));
+      UnlockRegion(f, 5, 1);
+    } else {
+      EXPECT_EQ(ReadBlock(f, 0, 10, buf), 10);
+    }
+    auto waited = std::chrono::steady_clock::now() - start;
+    release.join();
+    EXPECT_GE(waited, std::chrono::milliseconds(250)) << (lock ? "lock" : "read");
+    EXPECT_LT(waited, std::chrono::milliseconds(dosTransferWaitMs)) << "waited, not refused";
+    EXPECT_FALSE(IOFailed);
+  }
+  EXPECT_EQ(KeysLeft(), 0);
+  EXPECT_TRUE(test::Snapshots.empty());
+}
+
+// Sixteen programs change one counter under one lock and read it meanwhile
+// without the lock: every change lands, and no read or lock is refused or
+// asked about.
+TEST_F(FilesTest, SixteenProgramsShareOneLockWithoutAQuestion) {
+  UseRealClock();
+  FileRecord f;
+  uint32_t count = 0;
+  ASSERT_TRUE(CreateFile(f, "D:\\TELLER.DAT", 1));
+  ASSERT_EQ(WriteBlock(f, 0, 4, &count), 4);
+  ASSERT_TRUE(CloseFile(f));
+  constexpr int programs = 16, changes = 2000;
+  std::vector<pid_t> pids;
+  for (int p = 0; p < programs; ++p) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      KeyScriptEndedProc = [] { _exit(3); };  // a message or question waits for a key
+      uint32_t n = 0;
+      if (!OpenShared(f, "D:\\TELLER.DAT", 1)) _exit(4);
+      for (int i = 0; i < changes; ++i) {
+        if (ReadBlock(f, 0, 4, &n) != 4 || !LockRegion(f, 0, 4)) _exit(5);
+        if (ReadBlock(f, 0, 4, &n) != 4) _exit(6);
+        ++n;
+        if (WriteBlock(f, 0, 4, &n) != 4) _exit(7);
+        UnlockRegion(f, 0, 4);
+      }
+      _exit(0);
+    }
+    pids.push_back(pid);
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  ASSERT_TRUE(OpenReadOnly(f, "D:\\TELLER.DAT", 1));
+  ASSERT_EQ(ReadBlock(f, 0, 4, &count), 4);
+  EXPECT_EQ(count, uint32_t(programs * changes));
+  CloseFile(f);
 }
 
 TEST_F(FilesTest, FileHeldByAnotherProcess) {
@@ -451,17 +603,14 @@ TEST_F(FilesTest, CreateAsksBeforeReplacing) {
 }
 
 TEST_F(FilesTest, FlushCommitsAndKeepsTheFileOpen) {
-  static int syncs = 0;
-  syncs = 0;
-  HostFsync = [](int) {
-    ++syncs;
-    return 0;
-  };
   FileRecord f;
   ASSERT_TRUE(OpenShared(f, "A:\\KAART.DBF", 1));
   int handles = DosOpenHandles();
+  ResetFileFaults();
+  UseHostFileCalls(FaultFileCalls);
   EXPECT_TRUE(FlushFile(f));
-  EXPECT_EQ(syncs, 1);
+  EXPECT_EQ(FileFaults.perCall[size_t(HostCall::fsync)], 1);
+  UseHostFileCalls(RealFileCalls);
   EXPECT_EQ(DosOpenHandles(), handles) << "the duplicate is closed again";
   EXPECT_EQ(WriteBlock(f, 0, 1, "x"), 1);
   EXPECT_EQ(f.mode, fmInOut);
@@ -489,6 +638,53 @@ TEST_F(FilesTest, ProbesAreSilent) {
   EXPECT_EQ(dir, "D:\\") << "current directory kept";
   DosGetCurDir(1, dir);
   EXPECT_EQ(dir, "A:\\") << "and that of the drive tested";
+}
+
+// A name without wildcards is asked for alone: spelt as on the host or in
+// small letters, no directory is listed; it is the file that an open or a
+// create of the name reaches, so a create asks before it replaces it.
+TEST_F(FilesTest, FileExistsAsksForTheOneName) {
+  for (const char* name : {"data/KLANT.DBF", "data/Mixed.Dbf", "data/lange-naam.dbf"})
+    std::ofstream(tmp.File(name)) << "x";
+  mkdir(tmp.File("data/SUB.DBF").c_str(), 0777);
+  struct Case {
+    const char* name;
+    bool exists;
+    long listings;
+  } cases[] = {
+      {"D:\\DATA\\KLANT.DBF", true, 0}, {"D:\\DATA\\KAART.DBF", true, 0},
+      {"D:\\DATA\\MIXED.DBF", true, 1}, {"D:\\DATA\\LANGE-NAAM.DBF", true, 0},
+      {"D:\\DATA\\SUB.DBF", false, 0},  {"D:\\DATA\\K*.DBF", true, 1},
+      {"D:\\DATA\\LANGE-*.DBF", false, 1},  // listings show 8.3 names only
+  };
+  ResetFileFaults();
+  UseHostFileCalls(FaultFileCalls);
+  for (const Case& c : cases) {
+    long before = FileFaults.perCall[size_t(HostCall::opendir)];
+    EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
+    EXPECT_EQ(FileFaults.perCall[size_t(HostCall::opendir)] - before, c.listings) << c.name;
+  }
+  UseHostFileCalls(RealFileCalls);
+  FileRecord f;
+  AddKeys("N");
+  EXPECT_FALSE(CreateFileAsk(f, "D:\\DATA\\LANGE-NAAM.DBF", 1));
+  EXPECT_EQ(ReadAll(tmp.File("data/lange-naam.dbf")), "x");
+  EXPECT_EQ(KeysLeft(), 0);
+}
+
+TEST_F(FilesTest, SizeAndTimeOfAnOpenFile) {
+  FileRecord f;
+  uint32_t when = 0;
+  EXPECT_EQ(FileSizeOf(f), 0u) << "not open";
+  EXPECT_FALSE(FileTimeOf(f, when));
+  ASSERT_TRUE(OpenReadOnly(f, "A:\\KAART.DBF", 10));
+  EXPECT_EQ(FileSizeOf(f), 1000u) << "bytes, whatever the record size";
+  ASSERT_TRUE(FileTimeOf(f, when));
+  struct stat st;
+  ASSERT_EQ(stat(tmp.File("data/kaart.dbf").c_str(), &st), 0);
+  EXPECT_EQ(when, DosTimeFromHost(st.st_mtime));
+  CloseFile(f);
+  EXPECT_EQ(FileSizeOf(f), 0u);
 }
 
 // A current directory whose DOS name is longer than a path may be is kept
