@@ -6,7 +6,9 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "storage/fnargs.h"
+#include "storage/picker.h"
 #include "support/daynum.h"
+#include "support/fields.h"
 #include "support/keys.h"
 #include "support/lineedit.h"
 #include "support/messages.h"
@@ -41,6 +43,35 @@ std::string InputSCode(FormulaEvaluator& ev) {
   EditString(result, start, column, row, width);
   CloseMessage();
   return result;
+}
+
+// The directory, the mask, the title and the picker's option bits.
+std::string InputFileCode(FormulaEvaluator& ev) {
+  NextToken(ev);
+  std::string dir = ArgText(ev);
+  std::string mask = ExpectComma(ev) ? ArgText(ev) : "";
+  std::string title = ExpectComma(ev) ? ArgText(ev) : "";
+  int flags = ExpectComma(ev) ? ArgInt(ev) : 0;
+  if (ev.skip) return "";
+  std::string result;
+  PickFile(result, dir, mask, title, static_cast<uint16_t>(flags));
+  return result;
+}
+
+// Between -1E20 and 1E20, so that 0 and negative numbers can be entered.
+// The number comes back through its text, as it was shown.
+Real6 InputNCode(FormulaEvaluator& ev) {
+  NextToken(ev);
+  std::string prompt = ArgText(ev);
+  Real6 start = ExpectComma(ev) ? ArgNumber(ev) : Real6{};
+  int width = ExpectComma(ev) ? ArgInt(ev) : 0;
+  int decimals = ExpectComma(ev) ? ArgInt(ev) : 0;
+  if (ev.skip) return {};
+  int column = 0, row = 0;
+  OpenInput(prompt, std::min(std::abs(width), 30), column, row);
+  double v = EditReal(start.value, -1e20, 1e20, column, row, width, decimals);
+  CloseMessage();
+  return Real6Val(RealText(v, std::clamp(decimals, 0, 9)));
 }
 
 Real6 InputDCode(FormulaEvaluator& ev) {

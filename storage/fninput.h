@@ -14,8 +14,10 @@ namespace fc {
 
 // Text results.
 std::string InputSCode(FormulaEvaluator& ev);
+std::string InputFileCode(FormulaEvaluator& ev);
 
 // Number results.
+Real6 InputNCode(FormulaEvaluator& ev);
 Real6 InputDCode(FormulaEvaluator& ev);
 Real6 GetCharCode(FormulaEvaluator& ev);
 Real6 CharValueCode(FormulaEvaluator& ev);

@@ -44,7 +44,7 @@ constexpr TextFunctionEntry TextTable[] = {
     {"FILEINPATH", 0x0002, FileInPathCode}, {"PARAMSTR", 0x0001, ParamStrCode},
     {"CONFIGNAME", 0x0000, ConfigNameCode}, {"FILLSTRING", 0x0012, FillStringCode},
     {"STRZERO", 0x0551, StrZeroCode},   {"NETRIGHTS", 0xF002, nullptr},
-    {"INPUTFILE", 0x1222, nullptr},
+    {"INPUTFILE", 0x1222, InputFileCode},
 };
 
 constexpr NumberFunctionEntry NumberTable[] = {
@@ -64,7 +64,7 @@ constexpr NumberFunctionEntry NumberTable[] = {
     {"DMYTODATE", 0x0002, DmyToDateCode}, {"FILEDATE", 0x0002, FileDateCode},
     {"FILESIZE", 0x0002, FileSizeCode}, {"LASTPOS", 0x0022, LastPosCode},
     {"FILESEARCH", 0xF122, nullptr},    {"LOG", 0x0001, LogCode},
-    {"VARN", 0xF001, VarNCode},         {"INPUTN", 0x1112, nullptr},
+    {"VARN", 0xF001, VarNCode},         {"INPUTN", 0x1112, InputNCode},
     {"MEMOLEN", 0x0004, MemoLenCode},   {"ALLDETAILS", 0xF021, AllDetailsNumberCode},
     // The text form of INLIST is never found: the first entry serves both.
     {"INLIST", 0x7551, InListCode},     {"INLIST", 0x7662, InListCode},

@@ -78,6 +78,33 @@ TEST_F(InputTest, InputdEditsADate) {
             std::to_string(DateToDayNo(2024, 1, 15)));
 }
 
+TEST_F(InputTest, InputnEditsANumberOfAnySign) {
+  AddKeys("7");
+  AddKey(KeyEnter);
+  EXPECT_EQ(Eval("INPUTN('Bedrag:', 12.5, 8, 2)", Kind::Number), "7");
+  EXPECT_TRUE(SeenHas("Bedrag:   12.50"));
+  AddKeys("-5");
+  AddKey(KeyEnter);
+  EXPECT_EQ(Eval("INPUTN('Bedrag:', 12.5, 8, 2)", Kind::Number), "-5");
+  AddKey(KeyEnter);
+  EXPECT_EQ(Eval("INPUTN('Bedrag:', 0, 8, 2)", Kind::Number), "0");
+  AddKey(KeyEnter);
+  EXPECT_EQ(Eval("INPUTN('Bedrag:', -3.25, 8, 2)", Kind::Number), "-3.25");
+  AddKeys("9");
+  AddKey(KeyEsc);
+  EXPECT_EQ(Eval("INPUTN('Bedrag:', 12.5, 8, 2)", Kind::Number), "12.5");
+}
+
+TEST_F(InputTest, InputfileGivesTheChosenFile) {
+  test::WriteHostFile(dir.Host("VRIJ.TXT"), {'x'});
+  AddKeys("D:\\VRIJ.TXT");
+  AddKey(KeyEnter);
+  EXPECT_EQ(Eval("INPUTFILE('D:\\', '*.TXT', 'Kies een bestand', 1)", Kind::Text),
+            "D:\\VRIJ.TXT");
+  AddKey(KeyEsc);
+  EXPECT_EQ(Eval("INPUTFILE('D:\\', '*.TXT', 'Kies een bestand', 0)", Kind::Text), "");
+}
+
 TEST_F(InputTest, YesOrNoAsksWithTheProposedAnswer) {
   AddKey({'J', 0x24});
   EXPECT_EQ(Eval("YESORNO('Doorgaan')", Kind::YesNo), "Ja");
@@ -108,7 +135,8 @@ TEST_F(InputTest, SkippedInputLeavesTheKeys) {
   AddKeys("x");
   AddKey(KeyEnter);
   EXPECT_EQ(Eval("IF(.T., 'a', INPUTS('Naam', '', 5) + CHR(GETCHAR()))", Kind::Text), "a");
-  EXPECT_EQ(Eval("IF(.T., 0, INPUTD('Datum', 0))", Kind::Number), "0");
+  EXPECT_EQ(Eval("IF(.T., 0, INPUTD('Datum', 0) + INPUTN('Getal', 1, 5, 0))", Kind::Number), "0");
+  EXPECT_EQ(Eval("IF(.T., '', INPUTFILE('D:\\', '*.*', 'Kies', 0))", Kind::Text), "");
   EXPECT_EQ(Eval(".T. .OR. YESORNO('Vraag')", Kind::YesNo), "Ja");
   EXPECT_TRUE(Seen.empty());
   EXPECT_EQ(Eval("GETCHAR()", Kind::Number), "120");

@@ -5,6 +5,7 @@
 #include "platform/network.h"
 #include "platform/officeshell.h"
 #include "storage/functions.h"
+#include "storage/picker.h"
 #include "support/keys.h"
 #include "support/lineedit.h"
 #include "support/netware.h"
@@ -20,6 +21,7 @@ void FunctionsFixture::SetUp() {
   ConsoleReset();
   KeyUnitInit();
   LineEditUnitInit();
+  PickerUnitInit();
   FunctionsUnitInit();
   NetUnitInit();
   UseScriptedNetwork();
