@@ -1,5 +1,7 @@
 #include "storage/functions.h"
 
+#include <cstring>
+
 #include "storage/fncards.h"
 #include "storage/fnchoice.h"
 #include "storage/fndates.h"
@@ -99,8 +101,9 @@ template <typename Value>
 Value Call(FormulaEvaluator& ev, std::span<const FunctionEntry<Value>> table, int missingError) {
   std::string name = CutTo(ev.tokenText, 10);
   const FunctionEntry<Value>* entry = nullptr;
+  // The first letters tell most names apart before a whole comparison.
   for (const FunctionEntry<Value>& e : table)
-    if (name == e.name) {
+    if (e.name[0] == name.c_str()[0] && std::strcmp(e.name, name.c_str()) == 0) {
       entry = &e;
       break;
     }
