@@ -360,6 +360,19 @@ TEST_F(FunctionsTest, ValReadsABlankPaddedField) {
   EXPECT_FALSE(error);
 }
 
+// A text that evaluates itself ends at the depth guard, with the message,
+// and its own errors never reach the outer formula.
+TEST_F(FunctionsTest, EvaluatedTextsNestUnderTheDepthGuard) {
+  DbfPutField(klant, test::kTekst, "EVALS(TEKST) + 'x'");
+  bool error = false;
+  std::string text = test::Evaluated("EVALS(TEKST)", Kind::Text, error);
+  EXPECT_FALSE(error);
+  ASSERT_EQ(WaitedMessages.size(), 1u);
+  EXPECT_EQ(WaitedMessages[0], test::WaitedText(NestingMessage));
+  EXPECT_EQ(text, std::string(size_t(FormulaMaxDepth - 1), 'x'));
+  EXPECT_EQ(FormulaDepth, 0);
+}
+
 // Skip mode reads every function without its effects: no linked card is
 // loaded, no key read, nothing asked; the checks still find the errors.
 TEST_F(FunctionsTest, SkipModeHasNoEffects) {
