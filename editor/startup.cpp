@@ -1,12 +1,12 @@
 #include "editor/startup.h"
 
+#include "definition/startup.h"
 #include "editor/txtloop.h"
-#include "storage/startup.h"
 
 namespace fc {
 
 void EditorStartup() {
-  StorageStartup();
+  DefinitionStartup();
   TxtEngineInit();
 }
 

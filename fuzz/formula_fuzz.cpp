@@ -25,7 +25,7 @@
 
 namespace {
 
-fc::CardFiles files;
+fc::CardFileArray files;
 fc::DbfFile mainTable, linked;
 fc::IdxFile linkedIndex;
 

@@ -1,6 +1,7 @@
 #include "storage/picker.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/console.h"
@@ -35,6 +36,9 @@ struct PickerState {
   std::string directory;  // the directory listed, with "\"
   std::vector<uint8_t> viewBuffer;  // the viewer's, empty: it makes one per file
   std::string viewSearch;
+  // Size and time of each file the reading found: the details row takes
+  // them from there, as a new search costs a read of the whole directory.
+  std::unordered_map<std::string, DosDirEntry> found;
 };
 PickerState picker;
 int32_t entryCount = 0;  // running number of the last entry read
@@ -55,6 +59,7 @@ void ReleaseList() {
     RemoveExitProc(DirListExitProc);
   }
   DirList = DirListRec{};
+  picker.found.clear();
 }
 
 // A run-time error that ends a dialog must not leave the list's file behind.
@@ -64,6 +69,7 @@ bool CreateTempList() {
   std::string name = TempFileName();
   if (name.empty()) return false;
   SavedValue<bool> shared(IdxShared, false);
+  SavedValue<bool> sideless(IdxSideFiles, false);
   if (!IdxCreate(DirList.index, name, DirKeyLength, true)) {
     SavedValue<bool> show(ShowErrors, false);
     EraseFile(name);
@@ -147,6 +153,7 @@ void ReadEntries(DosSearchRec& sr, const std::string& path, Progress& p) {
   for (bool more = true; more; more = FindNextEntry(sr, path)) {
     std::string text = EntryText(sr.found);
     if (!text.empty()) {
+      if (!DirsOnlyPass) picker.found[text] = sr.found;
       ShowCount(p, entryCount + 1);
       if (!AddEntry(text)) {
         MessageWait("Te veel bestanden in directory (max=" + LongStr(DirListCapacity) + ").");
@@ -338,6 +345,19 @@ bool ListPass(Dialog& d) {
   return true;
 }
 
+// The entry as the reading found it, else as a search finds it now.
+bool FoundEntry(const std::string& name, DosDirEntry& e) {
+  auto it = picker.found.find(name);
+  if (it != picker.found.end()) {
+    e = it->second;
+    return true;
+  }
+  DosSearchRec sr;
+  if (DosFindFirst(picker.directory + name, 0, sr) != 0) return false;
+  e = sr.found;
+  return true;
+}
+
 void RunDialog(Dialog& d) {
   bool inList = false;
   while (!d.done) {
@@ -481,11 +501,11 @@ void ShowDirEntryDetails() {
     ColorStandard();
     WriteAt(std::string("Naam   ") + (picker.show ? "         Bytes   Datum     Tijd" : ""), x, row);
     std::string line = Pad(entry, DirKeyLength);
-    DosSearchRec sr;
-    if (picker.show && DosFindFirst(picker.directory + entry, 0, sr) == 0) {
-      std::string size = LongStr(sr.found.size);
-      line += StringOf(' ', 9 - int(size.size())) + size + "   " + FileDateText(sr.found.time) + "  " +
-              CutTo(FileTimeText(sr.found.time), 5);
+    DosDirEntry e;
+    if (picker.show && FoundEntry(entry, e)) {
+      std::string size = LongStr(e.size);
+      line += StringOf(' ', 9 - int(size.size())) + size + "   " + FileDateText(e.time) + "  " +
+              CutTo(FileTimeText(e.time), 5);
     }
     ColorHighlight();
     WriteAt(line, x, row + 1);
