@@ -10,6 +10,7 @@
 #include "support/netware.h"
 #include "support/screen.h"
 #include "support/shell.h"
+#include "support/viewer.h"
 
 namespace fc {
 
@@ -23,6 +24,7 @@ void SupportStartup() {
   MenuUnitInit();
   ListUnitInit();
   NetUnitInit();
+  ViewerSetTabWidth();
 }
 
 bool HelpAsked() {

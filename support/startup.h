@@ -2,7 +2,7 @@
 // Start-up of the support library, as every program and test program runs
 // it: the run time's services, then each unit after the units it uses
 // (screen, office shell, messages and I/O errors, keys, line editor, menus,
-// list input, network services).
+// list input, network services, file viewer).
 // The units a program adds (Ctrl-Break, handle table) follow it.
 #include "support/messages.h"
 
