@@ -12,13 +12,19 @@ namespace {
 
 constexpr uint8_t CR = 0x0D, LF = 0x0A, Quote = '"';
 
-// Keeps the text's room for the next record.
-void Clear(ImpSplitField& f) {
-  f.text.clear();
-  f.cut = false;
+const char QuoteChar = '"';
+
+// Appends to field k's text; fields beyond the link table's are not kept.
+void Add(ImpSplitRecord& s, int k, const char* p, size_t n) {
+  if (k <= ImpMaxFields) ImpAddText(s, s.fields[static_cast<size_t>(k)], p, n);
 }
 
-// The fields of one record as its bytes come.
+void Begin(ImpSplitRecord& s, int k) {
+  if (k <= ImpMaxFields) ImpStartText(s, s.fields[static_cast<size_t>(k)]);
+}
+
+// The fields of one record as its bytes come from the reader: for a record
+// that runs across the end of the reader's buffer.
 struct Splitter {
   ImpSplitRecord& s;
   int k = 1;               // the field being read
@@ -28,16 +34,23 @@ struct Splitter {
 
   void Add(uint8_t c) {
     fieldStart = false;
-    if (k > ImpMaxFields) return;
-    ImpSplitField& f = s.fields[static_cast<size_t>(k)];
-    if (f.text.size() < ImpTextMax) f.text += static_cast<char>(c);
-    else f.cut = true;
+    fc::Add(s, k, reinterpret_cast<const char*>(&c), 1);
+  }
+  // After a byte of a value: the bytes that follow it in the buffer up to
+  // the next one that matters, at once. The buffer's last byte is left to
+  // the reader, which marks the end there.
+  void AddRun(BufFile& b, const bool* stops) {
+    if (fieldStart || quoteSeen || b.index + 1 >= b.count) return;
+    const uint8_t* p = b.buffer.data() + b.index;
+    const uint8_t* last = b.buffer.data() + b.count - 1;
+    const uint8_t* q = p;
+    while (q < last && !stops[*q]) ++q;
+    fc::Add(s, k, reinterpret_cast<const char*>(p), size_t(q - p));
+    b.index += int32_t(q - p);
   }
   void NextField() {
-    ++k;
+    Begin(s, ++k);
     fieldStart = true;
-    if (k > ImpMaxFields) return;
-    Clear(s.fields[static_cast<size_t>(k)]);
   }
   // false at the record's end
   bool Take(BufFile& b, uint8_t c) {
@@ -70,18 +83,75 @@ struct Splitter {
   }
 };
 
+int SplitFromReader(ImpSplitRecord& s, BufFile& r) {
+  Splitter sp{s};
+  Begin(s, 1);
+  const bool* plain = ImportSource.plainStops;
+  const bool* inQuotes = ImportSource.quotedStops;
+  uint8_t c;
+  while (ImpNextByte(r, c) && sp.Take(r, c)) sp.AddRun(r, sp.quoted ? inQuotes : plain);
+  return sp.k;
+}
+
+// A value from its opening quote on, in the buffer before `last`: the
+// position after its closing quote, or at the line end that cut it short;
+// null where the buffer ends first.
+const char* QuotedValue(ImpSplitRecord& s, int k, const char* p, const char* last) {
+  const bool* stops = ImportSource.quotedStops;
+  for (;;) {
+    const char* q = p;
+    while (q < last && !stops[static_cast<uint8_t>(*q)]) ++q;
+    if (q == last) return nullptr;
+    Add(s, k, p, size_t(q - p));
+    if (*q != QuoteChar) return q;
+    if (q + 1 >= last) return nullptr;
+    if (q[1] != QuoteChar) return q + 1;
+    Add(s, k, q, 1);  // "" is one "
+    p = q + 2;
+  }
+}
+
+// A record whose line end lies in the reader's buffer before its last byte
+// is split in place, a run at a time; 0 (the reader untouched) when not.
+int SplitInBuffer(ImpSplitRecord& s, BufFile& b) {
+  if (b.index + 1 >= b.count) return 0;
+  const char* base = reinterpret_cast<const char*>(b.buffer.data());
+  const char* p = base + b.index;
+  const char* last = base + b.count - 1;
+  const bool* stops = ImportSource.plainStops;
+  const bool quoting = ImpSeparator != QuoteChar;
+  int k = 1;
+  Begin(s, 1);
+  for (;;) {
+    if (quoting && *p == QuoteChar && !(p = QuotedValue(s, k, p + 1, last))) return 0;
+    const char* q = p;
+    while (q < last && !stops[static_cast<uint8_t>(*q)]) ++q;
+    if (q == last) return 0;
+    Add(s, k, p, size_t(q - p));
+    if (*q != '\r' && *q != '\n') {  // the separator
+      Begin(s, ++k);
+      if ((p = q + 1) >= last) return 0;
+      continue;
+    }
+    if (*q == '\r' && q + 1 >= last) return 0;  // its LF may be the buffer's last byte
+    p = q + 1;
+    if (*q == '\r' && *p == '\n') ++p;
+    b.index = static_cast<int32_t>(p - base);
+    return k;
+  }
+}
+
 void SplitRecord(int32_t start) {
   ImpSplitRecord& s = ImportSource.split;
   BufFile& r = ImportSource.reader;
-  s.fields.resize(ImpMaxFields + 1);
-  s.start = start;
-  Clear(s.fields[1]);
-  BufSeek(r, start);
-  Splitter sp{s};
-  uint8_t c;
-  while (ImpNextByte(r, c) && sp.Take(r, c)) {
+  ImpStartSplit(s, start);
+  ImpSeek(r, start);
+  int fields = SplitInBuffer(s, r);
+  if (fields == 0) {
+    ImpStartSplit(s, start);
+    fields = SplitFromReader(s, r);
   }
-  s.count = std::min(sp.k, ImpMaxFields);
+  s.count = std::min(fields, ImpMaxFields);
   s.end = BufPos(r);
 }
 
@@ -93,16 +163,18 @@ bool ImpOpenDelimited() {
   ImpClearSource();
   if (!FileExists(ImportFileName)) return false;
   if (!BufOpen(ImportSource.reader, ImportFileName, ImpReaderSize)) return false;
+  bool* plain = ImportSource.plainStops;
+  bool* inQuotes = ImportSource.quotedStops;
+  plain[CR] = plain[LF] = plain[static_cast<uint8_t>(ImpSeparator)] = true;
+  inQuotes[CR] = inQuotes[LF] = inQuotes[Quote] = true;
   SplitRecord(0);
   ImportSource.fieldCount = static_cast<uint8_t>(ImportSource.split.count);
-  BufSeek(ImportSource.reader, 0);
+  ImpSeek(ImportSource.reader, 0);
   return true;
 }
 
 void ImpPassDelimRecord() {
   BufFile& r = ImportSource.reader;
-  const ImpSplitRecord& s = ImportSource.split;
-  if (s.start >= 0 && s.start == BufPos(r)) return BufSeek(r, s.end);
   uint8_t c;
   while (ImpNextByte(r, c)) {
     if (c == LF) return;
@@ -116,14 +188,12 @@ bool ImpDelimRestHasText() {
   bool text = false;
   uint8_t c;
   while (!text && ImpNextByte(r, c)) text = IsText(c);
-  BufSeek(r, at);
+  ImpSeek(r, at);
   return text;
 }
 
-std::string ImpDelimField(int32_t start, int n) {
+void ImpSplitDelimRecord(int32_t start) {
   if (ImportSource.split.start != start) SplitRecord(start);
-  const ImpSplitField* f = ImpServeSplitField(n);
-  return f ? CutTo(f->text, TextMax) : std::string();
 }
 
 }  // namespace fc

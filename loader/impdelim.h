@@ -19,9 +19,9 @@ void ImpPassDelimRecord();
 // reader's position (a separator counts as text); the reader stays there.
 bool ImpDelimRestHasText();
 
-// Field n of the record that starts at the file position: its first 255
-// bytes, its whole text in the text buffer; empty when the record has fewer
-// fields.
-std::string ImpDelimField(int32_t start, int n);
+// Splits the record that starts at the file position into
+// ImportSource.split (unless it holds that record already): each field's
+// whole text; a value is its text's first 255 bytes.
+void ImpSplitDelimRecord(int32_t start);
 
 }  // namespace fc

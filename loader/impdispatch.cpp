@@ -94,7 +94,7 @@ void ImpFirstRecord() {
   ImpRecordNo = 1;
   if (TextMode()) {
     ImpCurrentPos = ImpRecordPos[1];
-    BufSeek(ImportSource.reader, ImpCurrentPos);
+    ImpSeek(ImportSource.reader, ImpCurrentPos);
     ImportSource.atEnd = ImpRecordCount == 0;
   } else if (ImportMode == imDbf) {
     ImportSource.atEnd = ImpSourceTable.cardCount <= 0;
@@ -104,39 +104,69 @@ void ImpFirstRecord() {
 }
 
 void ImpSeekRecord() {
-  if (TextMode()) BufSeek(ImportSource.reader, ImpCurrentPos);
+  if (TextMode()) ImpSeek(ImportSource.reader, ImpCurrentPos);
   if (ImportMode == imDbf) IdxDataRef = ImpRecordNo;
   if (ImportMode == imSelection) IdxDataRef = ImpSelectionCard;
 }
 
 void ImpNextRecord() {
   if (ImportSource.atEnd) return;
-  ImpSeekRecord();
   if (TextMode()) {
-    PassRecord();
+    // a record read for its fields is passed without reading it again
+    const ImpSplitRecord& split = ImportSource.split;
+    if (split.start >= 0 && split.start == ImpCurrentPos) {
+      ImpSeek(ImportSource.reader, split.end);
+    } else {
+      ImpSeekRecord();
+      PassRecord();
+    }
     ImpCurrentPos = BufPos(ImportSource.reader);
     ImportSource.atEnd = !RestHasText();
   } else if (ImportMode == imDbf) {
+    ImpSeekRecord();
     ImportSource.atEnd = ImpRecordNo >= ImpSourceTable.cardCount;
   } else if (ImportMode == imSelection) {
+    ImpSeekRecord();
     ImpSelectionNext();
   }
   if (!ImportSource.atEnd) ++ImpRecordNo;
 }
 
+namespace {
+
+// Field n of the split text record at the position.
+std::string TextField(int32_t start, int n) {
+  if (ImportMode == imDelimited)
+    ImpSplitDelimRecord(start);
+  else
+    ImpSplitMergeRecord(start);
+  const ImpSplitRecord& s = ImportSource.split;
+  if (n > s.count) {
+    ImpClearText();
+    return {};
+  }
+  const ImpSplitField& f = s.fields[static_cast<size_t>(n)];
+  const char* text = s.bytes.data() + f.offset;
+  ImpSetText(text, f.length, f.cut);
+  if (ImportMode != imDelimited) return f.value;
+  return std::string(text, std::min<size_t>(f.length, TextMax));
+}
+
+}  // namespace
+
 std::string ImpGetField(int32_t record, int n, bool reposition) {
+  if (TextMode() && record > 0 && n >= 1 && n <= ImportSource.fieldCount) {
+    int32_t start = TextRecordStart(record, reposition);
+    if (start >= 0) return TextField(start, n);
+  }
   ImpClearText();
   bool table = ImportMode == imDbf || ImportMode == imSelection;
   if (n < (table ? 0 : 1) || n > FieldCount() || !ImportMode || ImportMode > imSelection)
     return {};
   if (record <= 0) return FieldName(n);
-  if (table) {
-    int32_t card = reposition ? record : ImportMode == imDbf ? ImpRecordNo : ImpSelectionCard;
-    return ImpDbfField(card, n);
-  }
-  int32_t start = TextRecordStart(record, reposition);
-  if (start < 0) return {};
-  return ImportMode == imDelimited ? ImpDelimField(start, n) : ImpMergeField(start, n);
+  if (!table) return {};
+  int32_t card = reposition ? record : ImportMode == imDbf ? ImpRecordNo : ImpSelectionCard;
+  return ImpDbfField(card, n);
 }
 
 }  // namespace fc

@@ -75,65 +75,63 @@ bool FindDefinitions() {
 }
 
 // The text of one field as the record is read: the joined value and the
-// lines separated by CR, cut at the text buffer's size.
-void AddLine(ImpSplitField& f, const std::string& line) {
-  std::string& text = f.text;
+// lines separated by CR (a line of 255 goes on as the next one), up to the
+// ^R that ends it.
+void AddLine(ImpSplitRecord& s, ImpSplitField& f, const std::string& line, size_t endAt) {
   ImpJoinLine(f.value, line);
-  size_t endAt = line.find(MergeFieldEnd);
-  size_t take = endAt == std::string::npos ? line.size() : endAt + 1;
-  size_t room = ImpTextMax - std::min<size_t>(text.size(), ImpTextMax);
-  if (take > room) f.cut = true;
-  text.append(line, 0, std::min(take, room));
-  if (endAt != std::string::npos) {
-    // the ^R ends the text, itself not part of it
-    if (!text.empty() && (text.back() == MergeFieldEnd || text.back() == MergeRecordEnd))
-      text.pop_back();
-  } else if (line.size() != WpLineMax) {
-    if (text.size() < ImpTextMax) text += CR;
-    else f.cut = true;
+  if (endAt == std::string::npos) {
+    ImpAddText(s, f, line.data(), line.size());
+    if (line.size() != WpLineMax) ImpAddText(s, f, "\r", 1);
+    return;
+  }
+  ImpAddText(s, f, line.data(), endAt + 1);
+  char last = f.length ? s.bytes.back() : 0;
+  if (last == MergeFieldEnd || last == MergeRecordEnd) {
+    s.bytes.pop_back();
+    --f.length;
   }
 }
 
 // The value of a field that its ^R ended: the text before the first ^R. A
 // text cut at 255 whose last line also ended the record carries ^E last.
-std::string FieldValue(const std::string& value) {
+void EndValue(std::string& value) {
   size_t endAt = value.find(MergeFieldEnd);
   if (endAt == std::string::npos && !value.empty() && value.back() == MergeRecordEnd)
     endAt = value.size() - 1;
-  return TrimRight(value.substr(0, endAt));
+  if (endAt != std::string::npos) value.resize(endAt);
+  while (!value.empty() && static_cast<uint8_t>(value.back()) < 33) value.pop_back();
 }
 
 void StartField(ImpSplitRecord& s, int k) {
   if (k > ImpMaxFields) return;
   ImpSplitField& f = s.fields[static_cast<size_t>(k)];
   f.value.clear();
-  f.text.clear();
-  f.cut = false;
+  ImpStartText(s, f);
 }
 
 // Reads the record at the position once, every field of it.
 void SplitRecord(int32_t start) {
   ImpSplitRecord& s = ImportSource.split;
   BufFile& r = ImportSource.reader;
-  s.fields.resize(ImpMaxFields + 1);
-  s.start = start;
-  s.count = 0;
-  BufSeek(r, start);
+  ImpStartSplit(s, start);
+  ImpSeek(r, start);
   int k = 1;
   StartField(s, k);
+  bool recordEnd;
   do {
     ReadLine();
+    size_t endAt = ImpLine.find(MergeFieldEnd);
+    recordEnd = LineHolds(ImpLine, MergeRecordEnd);
     bool kept = k <= ImpMaxFields;
-    if (kept) AddLine(s.fields[static_cast<size_t>(k)], ImpLine);
-    if (LineHolds(ImpLine, MergeFieldEnd)) {
+    if (kept) AddLine(s, s.fields[static_cast<size_t>(k)], ImpLine, endAt);
+    if (endAt != std::string::npos) {
       if (kept) {
-        std::string& value = s.fields[static_cast<size_t>(k)].value;
-        value = FieldValue(value);
+        EndValue(s.fields[static_cast<size_t>(k)].value);
         s.count = k;
       }
       StartField(s, ++k);
     }
-  } while (!LineHolds(ImpLine, MergeRecordEnd) && !r.atEnd);
+  } while (!recordEnd && !r.atEnd);
   s.end = BufPos(r);
 }
 
@@ -150,7 +148,7 @@ bool ImpOpenWpMerge() {
   } while (!LineHolds(ImpLine, MergeRecordEnd) && !r.atEnd);
   // fields beyond the link table's are not read
   ImportSource.fieldCount = static_cast<uint8_t>(std::min(fields, ImpMaxFields));
-  BufSeek(r, start);
+  ImpSeek(r, start);
   return true;
 }
 
@@ -171,8 +169,6 @@ bool ImpOpenNotebook() {
 
 void ImpPassMergeRecord() {
   BufFile& r = ImportSource.reader;
-  const ImpSplitRecord& s = ImportSource.split;
-  if (s.start >= 0 && s.start == BufPos(r)) return BufSeek(r, s.end);
   do ReadLine();
   while (!LineHolds(ImpLine, MergeRecordEnd) && !r.atEnd);
 }
@@ -184,17 +180,16 @@ bool ImpMergeRestHasText() {
   bool text = false;
   while (!text && !r.atEnd) {
     ImpReadWpLine(r, line);
-    text = LineHolds(line, MergeFieldEnd) || LineHolds(line, MergeRecordEnd) ||
-           !TrimRight(line).empty();
+    text = std::any_of(line.begin(), line.end(), [](char c) {
+      return static_cast<uint8_t>(c) > ' ' || c == MergeFieldEnd || c == MergeRecordEnd;
+    });
   }
-  BufSeek(r, at);
+  ImpSeek(r, at);
   return text;
 }
 
-std::string ImpMergeField(int32_t start, int n) {
+void ImpSplitMergeRecord(int32_t start) {
   if (ImportSource.split.start != start) SplitRecord(start);
-  const ImpSplitField* f = ImpServeSplitField(n);
-  return f ? f->value : std::string();
 }
 
 }  // namespace fc

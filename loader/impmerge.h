@@ -18,9 +18,10 @@ void ImpPassMergeRecord();
 // nothing, blanks) follows the reader's position; the reader stays there.
 bool ImpMergeRestHasText();
 
-// Field n of the record that starts at the file position: its value,
-// right-trimmed, with its full text (lines separated by CR) in the text
-// buffer; empty, with an empty buffer, when the record ends before its ^R.
-std::string ImpMergeField(int32_t start, int n);
+// Splits the record that starts at the file position into
+// ImportSource.split (unless it holds that record already): each field's
+// value, right-trimmed, and its full text, lines separated by CR. A field
+// whose ^R the record lacks is not in it.
+void ImpSplitMergeRecord(int32_t start);
 
 }  // namespace fc

@@ -31,28 +31,9 @@ void ImpClearText() {
   ImpTextCut = false;
 }
 
-void ImpSetText(const char* text, size_t length, bool cut) {
-  if (ImpTextBuffer.size() < ImpTextSize) ImpAllocTextBuffer();
-  size_t n = std::min<size_t>(length, ImpTextMax);
-  if (n) std::memcpy(ImpTextBuffer.data(), text, n);
-  ImpTextLength = static_cast<uint16_t>(n);
-  ImpTextCut = cut || n < length;
-}
-
 std::string ImpText() {
   if (ImpTextBuffer.empty()) return {};
   return std::string(ImpTextBuffer.data(), ImpTextLength);
-}
-
-const ImpSplitField* ImpServeSplitField(int n) {
-  const ImpSplitRecord& s = ImportSource.split;
-  if (n < 1 || n > s.count) {
-    ImpClearText();
-    return nullptr;
-  }
-  const ImpSplitField& f = s.fields[static_cast<size_t>(n)];
-  ImpSetText(f.text.data(), f.text.size(), f.cut);
-  return &f;
 }
 
 std::string ImpPrintableText(std::string text, int width) {
@@ -72,7 +53,7 @@ void ImpTakeLf(BufFile& b) {
   }
   int32_t at = BufPos(b);
   if (ImpNextByte(b, c) && c == LF) return;
-  BufSeek(b, at);
+  ImpSeek(b, at);
 }
 
 }  // namespace fc

@@ -6,6 +6,7 @@
 // FieldMap, which every newly opened source starts empty, and the text
 // buffer that holds the full text of the last field read.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ constexpr uint8_t imSelection = 5;
 
 constexpr int ImpMaxFields = 125;         // FieldMap and the Notebook table
 constexpr int ImpMaxPositions = 100;      // record starts kept of a text file
-constexpr uint16_t ImpReaderSize = 8000;  // buffer of the text reader
+// Buffer of the text reader; tests make it small, so that records lie
+// across the buffer's end.
+inline uint16_t ImpReaderSize = 8000;
 constexpr int ImpTextSize = 10000;        // the text buffer
 // A field's text leaves room for the 1Ah that a memo write puts after it.
 constexpr int ImpTextMax = ImpTextSize - 1;
@@ -42,11 +45,12 @@ struct NotebookField {
   uint8_t startColumn = 0, startRow = 0, endColumn = 0, endRow = 0;
 };
 
-// One field of a split record.
+// One field of a split record: its full text is bytes[offset, offset +
+// length) of the record.
 struct ImpSplitField {
   std::string value;  // merge files; a delimited value is its text's start
-  std::string text;   // at most ImpTextMax
-  bool cut = false;   // the text was longer
+  uint32_t offset = 0, length = 0;
+  bool cut = false;   // the text was longer than ImpTextMax
 };
 
 // The current record of a text file split into its fields once (1 ..
@@ -55,8 +59,35 @@ struct ImpSplitRecord {
   int32_t start = -1;  // file position of the record; -1 = none
   int32_t end = 0;     // file position after it
   int count = 0;       // fields found, at most ImpMaxFields
+  std::string bytes;   // the fields' texts, one after the other
   std::vector<ImpSplitField> fields;
 };
+
+// A split begins: no field's text yet, room for every field.
+inline void ImpStartSplit(ImpSplitRecord& s, int32_t start) {
+  s.start = start;
+  s.count = 0;
+  s.bytes.clear();
+  if (s.fields.size() < ImpMaxFields + 1) s.fields.resize(ImpMaxFields + 1);
+}
+
+// The text of a field begins where the texts so far end; bytes are only
+// ever added to the field begun last.
+inline void ImpStartText(ImpSplitRecord& s, ImpSplitField& f) {
+  f.offset = static_cast<uint32_t>(s.bytes.size());
+  f.length = 0;
+  f.cut = false;
+}
+
+inline void ImpAddText(ImpSplitRecord& s, ImpSplitField& f, const char* p, size_t n) {
+  size_t room = ImpTextMax - f.length;
+  if (n > room) {
+    f.cut = true;
+    n = room;
+  }
+  s.bytes.append(p, n);
+  f.length += static_cast<uint32_t>(n);
+}
 
 struct ImportSourceRecord {
   BufFile reader;  // the text file of modes 1 to 3
@@ -68,6 +99,10 @@ struct ImportSourceRecord {
   WpKind wpKind = WpKind::None;
   ImpSplitRecord split;
   int64_t walked = 0;  // selection entries stepped over since the first
+  // Delimited files: the bytes that end a run of a value's bytes, outside
+  // and inside quotes (set up at the open, from the separator).
+  bool plainStops[256] = {};
+  bool quotedStops[256] = {};
 };
 
 // Unit state. ImpClearSource resets what belongs to one source.
@@ -97,12 +132,14 @@ void ImpClearSource();
 // The text buffer: emptied, or filled with a field's text (cut to
 // ImpTextMax, which sets ImpTextCut).
 void ImpClearText();
-void ImpSetText(const char* text, size_t length, bool cut);
+inline void ImpSetText(const char* text, size_t length, bool cut) {
+  size_t n = length < size_t(ImpTextMax) ? length : size_t(ImpTextMax);
+  if (ImpTextBuffer.size() < ImpTextSize) ImpTextBuffer.assign(ImpTextSize, 0);
+  if (n) std::memcpy(ImpTextBuffer.data(), text, n);
+  ImpTextLength = static_cast<uint16_t>(n);
+  ImpTextCut = cut || n < length;
+}
 std::string ImpText();  // the bytes in use
-
-// Field n of the split record, its text put into the text buffer; null,
-// with the buffer emptied, for a field the record does not have.
-const ImpSplitField* ImpServeSplitField(int n);
 
 // Codes below 32 become blanks; then blank-padded or cut to the width (at
 // most 80).
@@ -120,6 +157,19 @@ inline bool ImpNextByte(BufFile& b, uint8_t& c) {
   // A refill that found nothing (a read error) delivers no byte; a final 1Ah
   // comes as CR, a line end.
   return !(b.atEnd && b.count <= 0);
+}
+
+// Moves the reader to a file position. Within the bytes its buffer holds
+// only the index moves, without asking the file's size (a system call)
+// as BufSeek does: a record is sought several times.
+inline void ImpSeek(BufFile& b, int32_t position) {
+  int64_t start = int64_t(b.filePos) - b.count;
+  if (position >= start && position < int64_t(b.filePos)) {
+    b.index = static_cast<int32_t>(position - start);
+    b.atEnd = false;  // a byte of the buffer is still to come
+    return;
+  }
+  BufSeek(b, position);
 }
 
 // After a CR: an LF right behind it belongs to that line end; any other

@@ -37,7 +37,7 @@ void SkipTo(BufFile& b, uint8_t code) {
 
 void SkipBytes(BufFile& b, uint32_t n) {
   int64_t to = std::min<int64_t>(int64_t(BufPos(b)) + n, INT32_MAX);
-  BufSeek(b, static_cast<int32_t>(to));
+  ImpSeek(b, static_cast<int32_t>(to));
 }
 
 // 4.2 variable codes: the subcode, then up to the pair subcode, code.
@@ -123,6 +123,20 @@ void UnitWp5(LineOut& o, uint8_t c) {
   // every other single-byte code of 80h..BFh gives nothing
 }
 
+// Text (20h..7Fh) that follows in the buffer, taken at once up to the
+// line's room; the buffer's last byte is left to the reader, which marks
+// the end there.
+void TakeText(BufFile& b, std::string& line) {
+  if (b.index + 1 >= b.count) return;
+  const uint8_t* p = b.buffer.data() + b.index;
+  const uint8_t* stop = b.buffer.data() + b.count - 1;
+  stop = std::min(stop, p + (WpLineMax - line.size()));
+  const uint8_t* q = p;
+  while (q < stop && static_cast<int8_t>(*q) >= 0x20) ++q;  // 20h..7Fh
+  line.append(reinterpret_cast<const char*>(p), size_t(q - p));
+  b.index += int32_t(q - p);
+}
+
 }  // namespace
 
 void ImpReadWpLine(BufFile& b, std::string& line) {
@@ -132,9 +146,10 @@ void ImpReadWpLine(BufFile& b, std::string& line) {
   bool lfJoinsCr = ImportSource.wpKind == WpKind::None;
   uint8_t c;
   while (ImpNextByte(b, c)) {
-    if (c >= 0x20 && c < 0x80)
+    if (c >= 0x20 && c < 0x80) {
       line += static_cast<char>(c);
-    else if (wp5)
+      TakeText(b, line);
+    } else if (wp5)
       UnitWp5(o, c);
     else
       UnitPlain(o, c, lfJoinsCr);
@@ -147,20 +162,22 @@ void ImpSkipWpcHeader(BufFile& b) {
   uint32_t size = FileSizeOf(b.file);
   uint8_t head[16] = {};
   uint16_t got = size >= 8 ? ReadBlock(b.file, 0, static_cast<uint16_t>(std::min<uint32_t>(size, 16)), head) : 0;
-  if (got < 8 || std::memcmp(head, "\xFFWPC", 4) != 0) return BufSeek(b, 0);
+  if (got < 8 || std::memcmp(head, "\xFFWPC", 4) != 0) return ImpSeek(b, 0);
   if (got < 12)
     ImportSource.wpKind = WpKind::Other;
   else
     ImportSource.wpKind = head[10] == 0 ? WpKind::Wp5 : head[10] == 2 ? WpKind::Wp6 : WpKind::Other;
   uint32_t start = GetLe32(head + 4);
-  BufSeek(b, start <= size ? static_cast<int32_t>(start) : 8);
+  ImpSeek(b, start <= size ? static_cast<int32_t>(start) : 8);
 }
 
 void ImpJoinLine(std::string& text, const std::string& line) {
-  if (text.empty())
-    text = CutTo(line, WpLineMax);
-  else
-    text = CutTo(text + ' ' + line, WpLineMax);
+  if (text.size() >= WpLineMax) {
+    text.resize(WpLineMax);
+  } else {
+    if (!text.empty()) text += ' ';
+    text.append(line, 0, WpLineMax - text.size());
+  }
   if (text.size() < WpLineMax) return;
   if (LineHolds(line, MergeFieldEnd)) text.back() = MergeFieldEnd;
   if (LineHolds(line, MergeRecordEnd)) text.back() = MergeRecordEnd;

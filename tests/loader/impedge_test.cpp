@@ -51,6 +51,8 @@ std::string Lines(int count, int width, std::string& text) {
   return bytes;
 }
 
+std::string Thrice(const std::string& s) { return s + s + s; }
+
 std::vector<EdgeCase> Cases() {
   std::string longText;
   std::string longField = Lines(200, 60, longText);
@@ -107,23 +109,29 @@ std::vector<EdgeCase> Cases() {
       {"no final line end", imDelimited, ',', "a,b\r\nc,d", {{F("a"), F("b")}, {F("c"), F("d")}}},
       {"an empty line between records", imDelimited, ',', "a,b\r\n\r\nc,d\r\n",
        {{F("a"), F("b")}, {F(""), F("")}, {F("c"), F("d")}}},
-      {"quoted values", imDelimited, ',', "\"a,b\",\"say \"\"hi\"\"\",c\r\n",
-       {{F("a,b"), F("say \"hi\""), F("c")}}},
-      {"text after the closing quote", imDelimited, ',', "\"ab\"cd,e\r\n", {{F("abcd"), F("e")}}},
-      {"a quote inside an unquoted value", imDelimited, ',', "a\"b,c\r\n", {{F("a\"b"), F("c")}}},
+      // each thrice: the first and the last record of a file are split apart from the others
+      {"quoted values", imDelimited, ',', Thrice("\"a,b\",\"say \"\"hi\"\"\",\"\"\r\n"),
+       {{F("a,b"), F("say \"hi\""), F("")}, {F("a,b"), F("say \"hi\""), F("")}, {F("a,b"), F("say \"hi\""), F("")}}},
+      {"text after the closing quote", imDelimited, ',', Thrice("\"ab\"c\"d,e\r\n"),
+       {{F("abc\"d"), F("e")}, {F("abc\"d"), F("e")}, {F("abc\"d"), F("e")}}},
+      {"a quote inside an unquoted value", imDelimited, ',', Thrice("a\"b,c\r\n"),
+       {{F("a\"b"), F("c")}, {F("a\"b"), F("c")}, {F("a\"b"), F("c")}}},
       {"a line end ends an open quote", imDelimited, ',', "x,\"abc\r\nd,e\r\n",
        {{F("x"), F("abc")}, {F("d"), F("e")}}},
       {"separators only", imDelimited, ';', ";;\r\n", {{F(""), F(""), F("")}}},
-      {"the quote as separator", imDelimited, '"', "a\"b\"c\r\n", {{F("a"), F("b"), F("c")}}},
+      {"the quote as separator", imDelimited, '"', Thrice("a\"b\"\"\r\n"),
+       {{F("a"), F("b"), F("")}, {F("a"), F("b"), F("")}, {F("a"), F("b"), F("")}}},
       {"an empty file", imDelimited, ',', "", {}},
   };
 }
 
 class EdgeTest : public test::LoaderTest {};
 
-TEST_F(EdgeTest, RecordsAndFieldsAtTheEdges) {
+TEST_F(EdgeTest, RecordsAndFieldsAtTheEdgesWhateverTheBufferSize) {
+  for (uint16_t size : {uint16_t(8000), uint16_t(5), uint16_t(1)})
   for (const EdgeCase& c : Cases()) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + ", buffer " + std::to_string(size));
+    ImpReaderSize = size;
     Write("EDGE.TXT", c.bytes);
     ASSERT_TRUE(Open(c.mode, "EDGE.TXT", c.separator));
     EXPECT_EQ(ImpRecordCount, int32_t(c.records.size()));

@@ -21,7 +21,7 @@ using Records = std::vector<std::vector<ExpectedField>>;
 class WriterFilesTest : public test::LoaderTest {
  protected:
   void CheckFile(const ExpectedFile& f) {
-    SCOPED_TRACE(f.name);
+    SCOPED_TRACE(f.name + ", buffer " + std::to_string(ImpReaderSize));
     ASSERT_TRUE(Open(f.mode, f.name, f.separator));
     EXPECT_EQ(int(ImportSource.fieldCount), int(f.names.size()));
     EXPECT_EQ(ImpRecordCount, std::min<int32_t>(int32_t(f.records.size()), ImpMaxPositions));
@@ -56,12 +56,21 @@ class WriterFilesTest : public test::LoaderTest {
   }
 };
 
+// Also with a reader buffer so small that records lie across its end.
 TEST_F(WriterFilesTest, MergeAndNotebookFiles) {
-  for (const ExpectedFile& f : test::RunWriter("mergewriter.py", dir.path)) CheckFile(f);
+  for (const ExpectedFile& f : test::RunWriter("mergewriter.py", dir.path))
+    for (uint16_t size : {uint16_t(8000), uint16_t(3)}) {
+      ImpReaderSize = size;
+      CheckFile(f);
+    }
 }
 
 TEST_F(WriterFilesTest, DelimitedFiles) {
-  for (const ExpectedFile& f : test::RunWriter("delimwriter.py", dir.path)) CheckFile(f);
+  for (const ExpectedFile& f : test::RunWriter("delimwriter.py", dir.path))
+    for (uint16_t size : {uint16_t(8000), uint16_t(3)}) {
+      ImpReaderSize = size;
+      CheckFile(f);
+    }
 }
 
 std::string Output(const std::string& command) {

@@ -124,12 +124,14 @@ void LoaderTest::SetUp() {
   ImpClearSource();
   ImportMode = 0;
   ImpSeparator = ',';
+  ImpReaderSize = 8000;
   ImportFileName.clear();
   SelectionFileName.clear();
 }
 
 void LoaderTest::TearDown() {
   ImpCloseSource();
+  ImpReaderSize = 8000;
   ImportMode = 0;
   EXPECT_EQ(KeysLeft(), 0) << "fewer messages waited for a key than expected";
 }

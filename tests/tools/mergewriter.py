@@ -62,13 +62,13 @@ def expected(records):
 # ---- plain text ----
 
 def text_merge(records, eol):
-    out = b""
+    out = []
     for rec in records:
         for lines in rec:
             body = [l.encode("cp437") for l in lines]
-            out += eol.join(body) + FIELD_END + eol
-        out += RECORD_END + eol
-    return out
+            out.append(eol.join(body) + FIELD_END + eol)
+        out.append(RECORD_END + eol)
+    return b"".join(out)
 
 
 # ---- WordPerfect 5.x ----
@@ -118,12 +118,12 @@ def wp_merge(records, minor):
         field_end, record_end = FIELD_END, RECORD_END
     else:
         field_end, record_end = variable(0xDE, 0x31), variable(0xDE, 0x34)
-    body = b""
+    body = [prefix(minor)]
     for rec in records:
         for lines in rec:
-            body += b"\x0a".join(wp_line(l, i) for i, l in enumerate(lines)) + field_end + b"\x0a"
-        body += BLOCK_PROTECT + record_end + b"\x0c"
-    return prefix(minor) + body
+            body.append(b"\x0a".join(wp_line(l, i) for i, l in enumerate(lines)) + field_end + b"\x0a")
+        body.append(BLOCK_PROTECT + record_end + b"\x0c")
+    return b"".join(body)
 
 
 # ---- Notebook ----
