@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "storage/dbase.h"
 #include "storage/index.h"
+#include "support/lebytes.h"
 #include "support/messages.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::string Dir() {
     char templ[] = "/tmp/dbffuzz.XXXXXX";
     std::string d = mkdtemp(templ) ? templ : "/tmp";
     fc::InitMessages();
-    fc::InitDrives("D=" + d, d);
+    fc::InitDrives("D=" + d + ",private", d);  // network mode comes from the input
     return d;
   }();
   return dir;
@@ -39,7 +40,7 @@ void KeysEnded() {}
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   std::string dir = Dir();
-  size_t split = std::min<size_t>(size - 2, data[0] | (data[1] << 8));
+  size_t split = std::min<size_t>(size - 2, fc::GetLe16(data));
   Write(dir + "/F.DBF", data + 2, split);
   Write(dir + "/F.DBT", data + 2 + split, size - 2 - split);
   fc::UseVirtualClock(fc::DosDate{2026, 12, 26, 6}, fc::DosTime{9, 0, 0, 0});  // no real pauses

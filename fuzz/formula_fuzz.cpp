@@ -19,7 +19,7 @@
 
 namespace {
 
-fc::CardFiles files;
+fc::CardFileArray files;
 fc::DbfFile mainTable, linked;
 fc::IdxFile linkedIndex;
 

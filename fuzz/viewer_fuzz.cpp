@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
@@ -31,22 +32,26 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-// One scratch file for the whole run, as a DOS name.
-const std::string& ScratchFile(std::string& host) {
-  static std::string hostPath, dos;
-  if (dos.empty()) {
+// The run's test screen, keys and clock (tones cost no time), set up once;
+// the file of each input is written to one folder made for the run.
+std::string WriteInput(const uint8_t* data, size_t size) {
+  static std::string folder;
+  if (folder.empty()) {
     char templ[] = "/tmp/fvXXXXXX";
     Check(mkdtemp(templ) != nullptr);
-    hostPath = std::string(templ) + "/VIEW.BIN";
+    folder = templ;
     InitDrives("", "/");
-    Check(HostToDos(hostPath, dos));
     ShowErrors = false;
-    UseVirtualClock({2026, 12, 27, 0}, {10, 0, 0, 0});  // tones cost no time
+    UseVirtualClock({2026, 12, 27, 0}, {10, 0, 0, 0});
     UseTestScreen(25, false);
     ResetScreenUnit();
     KeyUnitInit();
   }
-  host = hostPath;
+  std::string host = folder + "/VIEW.BIN", dos;
+  FILE* f = fopen(host.c_str(), "wb");
+  Check(f != nullptr && fwrite(data, 1, size, f) == size);
+  fclose(f);
+  Check(HostToDos(host, dos));
   return dos;
 }
 
@@ -98,14 +103,15 @@ void CheckSearch(ViewerState& v, const uint8_t* file, size_t size) {
   Check(found >= v.docStart + 1 && found <= int64_t(at) + 1);
 }
 
+// The search text is typed on the prompt as letters made from the file's
+// first bytes, and searched again.
 void RunKeys(ViewerState& v, const std::string& search) {
   UseKeyScript();
   for (Key k : {KeyPgDn, KeyPgDn, KeyDown, KeyCtrlPgDn, KeyUp, KeyUp, KeyPgUp, KeyRight, KeyRight,
-                KeyCtrl('w'), KeyDown, KeyUp, KeyAlt('h'), KeyPgDn, KeyUp, KeyAlt('h'),
-                KeyShiftF(2), KeyCtrl('l'), KeyCtrlPgUp, KeyHome, KeyEsc})
+                KeyCtrl('w'), KeyDown, KeyUp, KeyAlt('h'), KeyPgDn, KeyUp, KeyAlt('h'), KeyF(2)})
     AddKey(k);
-  v.searchText = search;
-  UpperStr(v.searchText);
+  for (char c : search) AddKey(CharKey(uint8_t('a' + uint8_t(c) % 26)));
+  for (Key k : {KeyEnter, KeyShiftF(2), KeyCtrl('l'), KeyCtrlPgUp, KeyHome, KeyEsc}) AddKey(k);
   ViewerRun(v, voTitleAbove);
   Check(v.top >= v.docStart && v.top <= v.fileSize);
 }
@@ -114,12 +120,7 @@ void RunKeys(ViewerState& v, const std::string& search) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  std::string host;
-  const std::string& name = ScratchFile(host);
-  FILE* f = fopen(host.c_str(), "wb");
-  Check(f != nullptr);
-  Check(fwrite(data + 2, 1, size - 2, f) == size - 2);
-  fclose(f);
+  std::string name = WriteInput(data + 2, size - 2);
   uint8_t mode = data[0] >= 1 && data[0] <= 5 ? data[0] : 0;
   uint16_t small = uint16_t(64 + data[1] % 64);
 

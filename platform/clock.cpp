@@ -67,9 +67,15 @@ void HostSpeaker(unsigned hz) {
   if (start && !H.off) TerminalBell();
 }
 
+uint64_t HostMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return uint64_t(ts.tv_sec) * 1000000 + uint64_t(ts.tv_nsec) / 1000;
+}
+
 }  // namespace
 
-const ClockBackend RealClock = {HostNow, HostWait, HostSpeaker};
+const ClockBackend RealClock = {HostNow, HostWait, HostSpeaker, HostMicros};
 
 namespace {
 
@@ -128,6 +134,8 @@ void Delay(unsigned ms) {
   VideoFlush();
   C.backend.wait(ms);
 }
+
+uint64_t MonotonicMicros() { return C.backend.micros(); }
 
 void Sound(unsigned hz) {
   if (hz < 20) {

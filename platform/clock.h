@@ -17,6 +17,12 @@ uint32_t TicksSinceMidnight();  // 18.2 ticks a second, as the BIOS counter
 void Delay(unsigned ms);        // also lets the screen catch up
 void Sound(unsigned hz);        // speaker on at hz (below 20 Hz: silence)
 void NoSound();
+// The back-end's clock that never goes back, in microseconds: for rate
+// limits, not the time of day. The virtual clock's moves only with Delay.
+uint64_t MonotonicMicros();
+// A clock that never goes back, in microseconds: for rate limits, not the
+// time of day. Under the virtual clock it moves only with Delay.
+uint64_t MonotonicMicros();
 
 // What a back-end does; the calls above hold the rules common to all
 // (silence below 20 Hz, a tone goes on until its pitch changes).
@@ -25,6 +31,7 @@ struct ClockBackend {
   void (*now)(int64_t& days, int64_t& msOfDay);
   void (*wait)(unsigned ms);
   void (*speaker)(unsigned hz);  // sounds hz from now on; 0 = silence
+  uint64_t (*micros)();          // a clock that never goes back, in microseconds
 };
 extern const ClockBackend RealClock;
 void UseClockBackend(const ClockBackend& backend);

@@ -30,7 +30,9 @@ void VirtualSpeaker(unsigned hz) {
   V.toneStart = V.advanced;
 }
 
-const ClockBackend VirtualClock = {VirtualNow, VirtualWait, VirtualSpeaker};
+uint64_t VirtualMicros() { return V.advanced * 1000; }
+
+const ClockBackend VirtualClock = {VirtualNow, VirtualWait, VirtualSpeaker, VirtualMicros};
 
 }  // namespace
 

@@ -64,6 +64,9 @@ void UseKeyScript();
 void AddKey(Key key);
 void AddKeys(std::initializer_list<Key> keys);
 void AddKeys(std::string_view text);  // code page 437 text, one key a byte
+// A key that KeyPressed sees only after polls calls have found it missing (a
+// key pressed while the program works); a blocking read takes it at once.
+void AddKeyAfterPolls(Key key, int polls);
 int KeysLeft();
 // Makes the end of the script the end of input, as for standard input that
 // has ended: no key waiting, KeyInputEnded true, Esc for blocking reads.

@@ -15,6 +15,7 @@ namespace {
 
 struct ScriptState {
   std::deque<Key> keys;
+  std::deque<int> polls;  // per key: polls that still miss it
   bool ends = false;     // the script's end is the end of input
   long emptyPolls = 0;   // polls in a row on an empty script
 };
@@ -25,6 +26,7 @@ bool ScriptRead(Key& k) {
   if (!S.keys.empty()) {
     k = S.keys.front();
     S.keys.pop_front();
+    S.polls.pop_front();
     return true;
   }
   if (S.ends) return false;
@@ -34,6 +36,10 @@ bool ScriptRead(Key& k) {
 }
 
 bool ScriptPressed() {
+  if (!S.keys.empty() && S.polls.front() > 0) {
+    --S.polls.front();
+    return false;
+  }
   if (!S.keys.empty()) return true;
   if (!S.ends && ++S.emptyPolls > EmptyScriptPolls) {
     S.emptyPolls = 0;
@@ -56,7 +62,12 @@ void UseKeyScript() {
   SetBiosWord(BiosKbdTail, BiosKbdBufStart);
 }
 
-void AddKey(Key key) { S.keys.push_back(key); }
+void AddKey(Key key) { AddKeyAfterPolls(key, 0); }
+
+void AddKeyAfterPolls(Key key, int polls) {
+  S.keys.push_back(key);
+  S.polls.push_back(polls);
+}
 
 void AddKeys(std::initializer_list<Key> keys) {
   for (Key k : keys) AddKey(k);

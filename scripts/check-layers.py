@@ -14,7 +14,7 @@ RANKS = {"platform": 0, "support": 1, "storage": 2, "definition": 3, "editor": 4
          "designer": 5, "utilities": 5, "loader": 6, "vault": 7}
 FREE = {"tests", "bench", "fuzz", "examples"}
 # Circles still being taken apart; each entry goes when its unit stands alone.
-STRAIGHTENING = {("storage", "dbase"), ("storage", "dbt")}
+STRAIGHTENING = set()
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/([A-Za-z0-9_]+)\.h"')
 
 

@@ -42,11 +42,6 @@ void ShowContextError(const std::string& text) {
   ReportError(text);
 }
 
-void EnsureMemoBuffer() {
-  if (MemoBuffer.empty())
-    MemoBuffer.assign(size_t(std::clamp(MemoBufferSize, MinMemoBufferSize, MaxMemoBufferSize)), 0);
-}
-
 std::string RawField(const DbfFile& t, int offset, int length) {
   if (offset < 0 || length < 0 || size_t(offset) + size_t(length) > t.buffer.size()) return "";
   return std::string(reinterpret_cast<const char*>(t.buffer.data()) + offset, size_t(length));
@@ -112,7 +107,7 @@ void CardFilesUnitInit() {
 
 // ---- Formula table ----
 
-void InitFormulaTable(CardFiles* entries) {
+void InitFormulaTable(CardFileArray* entries) {
   CardFileTable = entries;
   FormulaTable = std::make_unique<FormulaBlock>();
   ClearFormulas();
@@ -412,6 +407,11 @@ std::string MemoLineN(int k, int cardFile, int fieldNo) {
     line = MemoLine(MemoBuffer.data(), pos, length, MemoLineWidth, true);
   }
   return line;
+}
+
+void EnsureMemoBuffer() {
+  if (MemoBuffer.empty())
+    MemoBuffer.assign(size_t(std::clamp(MemoBufferSize, MinMemoBufferSize, MaxMemoBufferSize)), 0);
 }
 
 void ResetMemoCaches(int keep) {

@@ -53,7 +53,7 @@ struct CardFileEntry {
   bool readOnly = false;
   uint8_t sortField = 0;  // field the detail cards are sorted by
 };
-using CardFiles = std::array<CardFileEntry, CardFileCount>;
+using CardFileArray = std::array<CardFileEntry, CardFileCount>;
 
 // The formula table: the pseudo table (its fields are the formulas, field 0
 // an empty entry; its buffer holds each formula's last result as a dBASE
@@ -102,7 +102,7 @@ constexpr int32_t MinMemoBufferSize = 512;
 constexpr int32_t MaxMemoBufferSize = 32000;
 
 // Unit state, reset by CardFilesUnitInit.
-inline CardFiles* CardFileTable = nullptr;
+inline CardFileArray* CardFileTable = nullptr;
 inline std::unique_ptr<FormulaBlock> FormulaTable;
 inline std::vector<uint8_t> MemoBuffer;  // allocated on first use
 inline int32_t MemoBufferSize = DefaultMemoBufferSize;
@@ -126,7 +126,7 @@ inline KeySource CardKeySource;
 void CardFilesUnitInit();
 
 // ---- Formula table ----
-void InitFormulaTable(CardFiles* entries);
+void InitFormulaTable(CardFileArray* entries);
 void FreeFormulaTable();
 void AddFormula(const std::string& name, char type, int width, int decimals,
                 const std::string& source);
@@ -165,6 +165,8 @@ std::string MemoLine(const uint8_t* text, int32_t& pos, int32_t length, int widt
 std::string MemoLineN(int k, int cardFile, int fieldNo);
 void ResetMemoCaches(int keep);
 void SetMemoBufferSize(int32_t size);
+// Allocates MemoBuffer (MemoBufferSize bytes) when it does not exist yet.
+void EnsureMemoBuffer();
 
 // ---- Numbers, errors, keys, arrays ----
 void ReformatNumberText(std::string& text, int width, int decimals);

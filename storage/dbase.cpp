@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/dosfiles.h"
+#include "platform/drives.h"
 #include "storage/index.h"
 #include "support/datetext.h"
 #include "support/ioerrors.h"
+#include "support/lebytes.h"
 #include "support/messages.h"
+#include "support/saved.h"
 #include "support/strings.h"
 
 namespace fc {
@@ -17,20 +18,6 @@ namespace {
 
 constexpr int DescSize = 32;
 constexpr int CountPos = 4;  // bytes 4-7: the card count, the appenders' lock
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-int32_t Le32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) |
-                              (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
-}
-void PutLe16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void PutLe32(uint8_t* p, int32_t value) {
-  uint32_t v = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 int64_t RecordPos(const DbfFile& t, int64_t card) {
   return int64_t(t.headerLength) + (card - 1) * int64_t(t.recordLength);
@@ -47,15 +34,52 @@ void ShowTableError(const std::string& text) {
 // count is negative (a damaged header: positions would fall before the cards).
 bool ReReadCount(DbfFile& t) {
   uint8_t b[4];
-  if (!DbfReadAt(t.file, CountPos, 4, b) || Le32(b) < 0) return false;
-  t.cardCount = Le32(b);
+  if (!DbfReadAt(t.file, CountPos, 4, b) || GetLe32s(b) < 0) return false;
+  t.cardCount = GetLe32s(b);
   return true;
 }
 
-bool WriteCount(DbfFile& t) {
+bool WriteCount(DbfFile& t, int32_t count) {
   uint8_t b[4];
-  PutLe32(b, t.cardCount);
+  PutLe32(b, static_cast<uint32_t>(count));
   return DbfWriteAt(t.file, CountPos, 4, b);
+}
+
+// Puts the table back as it was before an append that failed half-way: the
+// end mark behind the last card, nothing after it, the count on disk the
+// one in memory. Quiet: the failure that made it necessary was reported and
+// stays the caller's result.
+void UndoAppend(DbfFile& t, bool countWritten) {
+  SavedValue<bool> quiet(ShowErrors, false);
+  SavedValue<bool> failed(IOFailed);
+  int64_t end = RecordPos(t, int64_t(t.cardCount) + 1);
+  uint8_t eof = 0x1A;
+  bool marked = DbfWriteAt(t.file, end, 1, &eof);
+  TruncateFile(t.file, static_cast<uint32_t>(marked ? end + 1 : end));
+  if (countWritten) WriteCount(t, t.cardCount);
+}
+
+// Writes the buffer as the card behind the last one together with its 1Ah,
+// then the new count; only then is it the current card. A failure leaves the
+// table as before, so that no later count repair brings the card back.
+bool AppendAtEnd(DbfFile& t) {
+  int32_t n = t.cardCount + 1;
+  static std::vector<uint8_t> area;  // the card and its end mark
+  area.assign(t.buffer.begin(), t.buffer.end());
+  area.push_back(0x1A);
+  if (!DbfWriteAt(t.file, RecordPos(t, n), static_cast<uint32_t>(area.size()), area.data())) {
+    UndoAppend(t, false);
+    ShowTableError("dbfappend error 1");
+    return false;
+  }
+  if (!WriteCount(t, n)) {
+    UndoAppend(t, true);
+    ShowTableError("dbfappend error 2");
+    return false;
+  }
+  t.cardCount = n;
+  IdxDataRef = t.bufferedCard = n;
+  return true;
 }
 
 bool SizeMatchesCount(const DbfFile& t, int64_t fileSize) {
@@ -81,22 +105,24 @@ void CutOffPartCard(DbfFile& t, int64_t fileSize) {
 }
 
 // A count that disagrees with the file size is corrected. In network mode the
-// check is repeated under the appenders' lock first: another station may be
-// half-way through an append.
+// check is repeated under the appenders' lock first, also by a reader (whose
+// lock is a shared one): another station may be half-way through an append.
 void RepairCardCount(DbfFile& t, int64_t fileSize) {
   bool locked = false;
-  if (IdxShared && t.readWrite) {
+  if (DbfShared(t)) {
     locked = DbfLock(t.file, CountPos, 4);
-    if (locked && ReReadCount(t)) {
-      fileSize = DbfSizeOf(t.file);
-      if (SizeMatchesCount(t, fileSize)) {
+    if (locked) {
+      // Without a fresh count and size nothing is repaired: the failure was
+      // reported, and a count taken from a wrong size would cut cards off.
+      bool fresh = ReReadCount(t) && (fileSize = DbfSizeOf(t.file)) >= 0;
+      if (!fresh || SizeMatchesCount(t, fileSize)) {
         DbfUnlock(t.file, CountPos, 4);
         return;
       }
     }
   }
   t.cardCount = CountFromSize(t, fileSize);
-  if (t.readWrite && (locked || !IdxShared) && WriteCount(t)) CutOffPartCard(t, fileSize);
+  if (t.readWrite && (locked || !DbfShared(t)) && WriteCount(t, t.cardCount)) CutOffPartCard(t, fileSize);
   if (locked) DbfUnlock(t.file, CountPos, 4);  // before the message waits for its key
   DbfBell();
   MessageWait("Grootte van " + FileNameOf(t.file) + " komt niet overeen " +
@@ -108,9 +134,9 @@ void RepairCardCount(DbfFile& t, int64_t fileSize) {
 bool TakeHeader(DbfFile& t, const uint8_t* head, int got, int64_t fileSize) {
   if (got < DescSize + 1) return false;
   t.memoFlag = (head[0] & 0x80) != 0;
-  t.cardCount = Le32(head + 4);
-  t.headerLength = Le16(head + 8);
-  t.recordLength = Le16(head + 10);
+  t.cardCount = GetLe32s(head + 4);
+  t.headerLength = GetLe16(head + 8);
+  t.recordLength = GetLe16(head + 10);
   return t.recordLength >= 1 && t.headerLength >= DescSize + 1 &&
          t.headerLength <= fileSize;
 }
@@ -132,6 +158,7 @@ bool TakeDescriptors(DbfFile& t, const uint8_t* head, int got, int& offset) {
     f.offset = static_cast<uint16_t>(offset);
     f.length = std::min<uint8_t>(d[16], DbfMaxFieldText);
     f.decimals = d[17];
+    f.width = d[16];
     offset += d[16];
     if (offset > t.recordLength) return false;
     t.fields.push_back(f);
@@ -158,69 +185,36 @@ bool FailOpen(DbfFile& t) {
   return false;
 }
 
-// The width a descriptor stores. An entry capped at 80 may stand for a wider
-// field: its offsets tell, so that rewriting such a descriptor in place
-// leaves the record layout as it is.
-uint8_t StoredWidth(const DbfFile& t, int n) {
-  const FieldDesc& f = t.fields[n];
-  if (f.length < DbfMaxFieldText) return f.length;
-  int end = n < t.fieldCount ? t.fields[n + 1].offset : t.recordLength;
-  int span = end - f.offset;
-  return span > DbfMaxFieldText && span <= 255 ? static_cast<uint8_t>(span) : f.length;
-}
-
 std::string FieldBytes(const uint8_t* record, int offset, int length) {
   return std::string(reinterpret_cast<const char*>(record) + offset, length);
 }
 
+
+// ---- Memo fields ----
+
+// First block of the memo in field n, or 0 for none.
+int32_t MemoBlockOf(const DbfFile& t, int n) {
+  const FieldDesc& f = t.fields[n];
+  std::string text = TrimRight(FieldBytes(t.buffer.data(), f.offset, f.length));
+  if (text.empty()) return 0;
+  return StrToLongDef(text, 0);
+}
+
+bool IsMemoField(const DbfFile& t, int n) {
+  return n >= 1 && n <= t.fieldCount && t.fields[n].type == 'M' && t.memoOpen && t.memo &&
+         !t.buffer.empty();
+}
+
+void SetMemoField(DbfFile& t, int n, const std::string& text) {
+  const FieldDesc& f = t.fields[n];
+  std::string v = text;
+  if (v.size() < f.length) v.insert(0, f.length - v.size(), ' ');
+  DbfTextToField(v, t.buffer.data(), 'C', f.offset, f.length);
+}
+
 }  // namespace
 
-bool DbfReadAt(FileRecord& file, int64_t pos, uint32_t count, void* buffer) {
-  auto* p = static_cast<uint8_t*>(buffer);
-  while (count > 0) {
-    uint16_t n = static_cast<uint16_t>(std::min<uint32_t>(count, 32768));
-    uint16_t got = ReadBlock(file, static_cast<int32_t>(pos), n, p);
-    if (got == 0) return false;
-    pos += got;
-    p += got;
-    count -= got;
-  }
-  return true;
-}
-
-int DbfReadSome(FileRecord& file, int64_t pos, uint32_t count, void* buffer, int64_t fileSize) {
-  if (pos >= fileSize) return 0;
-  uint32_t n = static_cast<uint32_t>(std::min<int64_t>(count, fileSize - pos));
-  return DbfReadAt(file, pos, n, buffer) ? static_cast<int>(n) : -1;
-}
-
-bool DbfWriteAt(FileRecord& file, int64_t pos, uint32_t count, const void* buffer) {
-  auto* p = static_cast<const uint8_t*>(buffer);
-  while (count > 0) {
-    uint16_t n = static_cast<uint16_t>(std::min<uint32_t>(count, 32768));
-    uint16_t done = WriteBlock(file, static_cast<int32_t>(pos), n, p);
-    if (done != n) return false;
-    pos += n;
-    p += n;
-    count -= n;
-  }
-  return true;
-}
-
-int64_t DbfSizeOf(FileRecord& file) {
-  uint32_t size = 0;
-  return DosFileSize(file.handle, size) == 0 ? int64_t(size) : 0;
-}
-
-bool DbfLock(FileRecord& file, int32_t start, int32_t length) {
-  return LockRegion(file, start, length);
-}
-
-void DbfUnlock(FileRecord& file, int32_t start, int32_t length) {
-  UnlockRegion(file, start, length);
-}
-
-void DbfBell() { ConWriteChar(7); }  // the console bell, as the error messages ring it
+bool DbfShared(const DbfFile& t) { return IdxShared || t.sharedDrive; }
 
 void DbfUnitInit() {
   DbfVerbose = true;
@@ -248,6 +242,7 @@ bool DbfOpenMode(DbfFile& t, const std::string& name, bool readWrite) {
     return false;
   }
   t.readWrite = readWrite;
+  t.sharedDrive = DosPathIsShared(nm);
   std::vector<uint8_t> head(DbfHeaderRead, 0);
   int64_t fileSize = DbfSizeOf(t.file);
   int got = DbfReadSome(t.file, 0, DbfHeaderRead, head.data(), fileSize);
@@ -286,6 +281,7 @@ bool DbfCreate(DbfFile& t, const std::string& name) {
     return false;
   }
   t.readWrite = true;
+  t.sharedDrive = DosPathIsShared(FileNameOf(t.file));
   t.recordLength = 1;
   t.headerLength = DescSize + 1;
   t.fields.assign(1, DeletionFlag());
@@ -315,7 +311,7 @@ bool DbfReadRecord(DbfFile& t) {
   if (t.buffer.empty()) return false;
   int32_t ref = IdxDataRef;
   int64_t n = ref < 0 ? -int64_t(ref) : ref;
-  if (n > t.cardCount && IdxShared) ReReadCount(t);
+  if (n > t.cardCount && DbfShared(t)) ReReadCount(t);
   if (n > t.cardCount) {
     DbfError(t, 1, ref);
     return false;
@@ -363,33 +359,13 @@ void DbfBlankRecord(DbfFile& t) {
 bool DbfAppend(DbfFile& t) {
   if (t.buffer.empty()) return false;
   bool locked = false;
-  if (IdxShared) {
+  if (DbfShared(t)) {
     if (!DbfLock(t.file, CountPos, 4)) return false;
     locked = true;
   }
   bool ok = ReReadCount(t);
   if (!ok && !IOFailed) ShowTableError("dbfappend error 1");  // a negative count
-  if (ok) {
-    int32_t oldRef = IdxDataRef, oldBuffered = t.bufferedCard;
-    t.cardCount += 1;
-    IdxDataRef = t.bufferedCard = t.cardCount;
-    if (!DbfWriteRecord(t)) {
-      ShowTableError("dbfappend error 1");
-      ok = false;
-    } else {
-      uint8_t eof = 0x1A;
-      if (!DbfWriteAt(t.file, RecordPos(t, int64_t(t.cardCount) + 1), 1, &eof) ||
-          !WriteCount(t)) {
-        ShowTableError("dbfappend error 2");
-        ok = false;
-      }
-    }
-    if (!ok) {
-      t.cardCount -= 1;
-      IdxDataRef = oldRef;
-      t.bufferedCard = oldBuffered;
-    }
-  }
+  if (ok) ok = AppendAtEnd(t);
   if (locked) DbfUnlock(t.file, CountPos, 4);
   return ok;
 }
@@ -424,7 +400,7 @@ bool DbfWriteHeader(DbfFile& t, bool memoFlag) {
   h[1] = static_cast<uint8_t>(StrToLongDef(today.substr(6, 2), 0));
   h[2] = static_cast<uint8_t>(StrToLongDef(today.substr(3, 2), 0));
   h[3] = static_cast<uint8_t>(StrToLongDef(today.substr(0, 2), 0));
-  PutLe32(h + 4, t.cardCount);
+  PutLe32(h + 4, static_cast<uint32_t>(t.cardCount));
   PutLe16(h + 8, t.headerLength);
   PutLe16(h + 10, t.recordLength);
   t.memoFlag = memoFlag;
@@ -437,7 +413,7 @@ bool DbfWriteFieldDesc(DbfFile& t, int n) {
   uint8_t d[DescSize] = {};
   std::memcpy(d, f.name.data(), std::min<size_t>(f.name.size(), 10));
   d[11] = static_cast<uint8_t>(f.type);
-  d[16] = StoredWidth(t, n);
+  d[16] = static_cast<uint8_t>(FieldWidth(f));
   d[17] = f.decimals;
   return DbfWriteAt(t.file, int64_t(DescSize) * n, DescSize, d);
 }
@@ -451,6 +427,39 @@ bool DbfWriteFieldDescs(DbfFile& t) {
 bool DbfWriteTerminator(DbfFile& t) {
   const uint8_t end[2] = {0x0D, 0x1A};
   return DbfWriteAt(t.file, int64_t(DescSize) * (t.fieldCount + 1), 2, end);
+}
+
+bool DbtOpen(DbfFile& t, const std::string& name, bool readWrite) {
+  auto m = std::make_unique<DbtFile>();
+  bool ok = DbtOpenFile(*m, ChangeExt(CutTo(name, 80), ".DBT"), readWrite);
+  t.memo = ok ? std::move(m) : nullptr;
+  t.memoOpen = ok;
+  return ok;
+}
+
+void DbtClose(DbfFile& t) {
+  if (t.memo && t.memoOpen) DbtCloseFile(*t.memo);
+  t.memo.reset();
+  t.memoOpen = false;
+}
+
+int32_t DbtReadMemo(DbfFile& t, int n, int32_t maxSize, uint8_t* buffer) {
+  if (!IsMemoField(t, n) || maxSize < 0) return 0;
+  if (t.bufferedCard != IdxDataRef && !DbfReadRecord(t)) return 0;
+  return DbtReadText(*t.memo, MemoBlockOf(t, n), maxSize, buffer);
+}
+
+bool DbtWriteMemo(DbfFile& t, int n, int32_t length, const uint8_t* buffer) {
+  if (!IsMemoField(t, n)) return false;
+  int32_t end = DbtTextEnd(buffer, length);
+  if (end == 0) {
+    SetMemoField(t, n, "");
+    return true;
+  }
+  int32_t first = DbtAppendText(*t.memo, buffer, end, DbfShared(t));
+  if (first == 0) return false;
+  SetMemoField(t, n, LongStr(first));
+  return true;
 }
 
 }  // namespace fc

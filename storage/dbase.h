@@ -1,12 +1,15 @@
 #pragma once
 // dBASE III tables (.DBF) with their memo files: open, create, read, change
-// and append cards, and convert field bytes to and from display texts. The
-// current card of every call is the index unit's IdxDataRef.
+// and append cards, convert field bytes to and from display texts, and read
+// and write the memos of a card's memo fields (the memo file itself is
+// storage/dbt). The current card of every call is the index unit's
+// IdxDataRef.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "storage/dbfio.h"
 #include "storage/dbt.h"
 #include "support/files.h"
 
@@ -22,7 +25,11 @@ struct FieldDesc {
   uint16_t offset = 0;  // from the stored lengths
   uint8_t length = 0;   // capped at DbfMaxFieldText
   uint8_t decimals = 0;
+  uint8_t width = 0;    // bytes on disk when more than length (a wider C field)
 };
+
+// The bytes a field takes in the record.
+inline int FieldWidth(const FieldDesc& f) { return f.width > f.length ? f.width : f.length; }
 
 struct DbfFile {
   FileRecord file;
@@ -37,6 +44,7 @@ struct DbfFile {
   bool memoOpen = false;
   bool memoFlag = false;          // bit 7 of header byte 0
   bool readWrite = false;
+  bool sharedDrive = false;       // on a drive other programs may share
 };
 
 // Unit switches.
@@ -44,6 +52,12 @@ inline bool DbfVerbose = true;
 inline bool DbfDateConversion = true;
 
 void DbfUnitInit();
+
+// The multi-user protocol (the count lock of appends and repairs, the memo
+// header lock, fresh counts for cards beyond the known ones) is on for a
+// table on a drive that is not marked private, and everywhere in network
+// mode.
+bool DbfShared(const DbfFile& table);
 
 bool DbfOpenMode(DbfFile& table, const std::string& name, bool readWrite);
 bool DbfOpen(DbfFile& table, const std::string& name);
@@ -71,17 +85,19 @@ bool DbfWriteFieldDesc(DbfFile& table, int n);
 bool DbfWriteFieldDescs(DbfFile& table);
 bool DbfWriteTerminator(DbfFile& table);
 
-// Byte access for the table and memo code, over the file layer (record size
-// 1). Reads and writes are all or nothing; DbfReadSome stops at the file end.
-bool DbfReadAt(FileRecord& file, int64_t pos, uint32_t count, void* buffer);
-int DbfReadSome(FileRecord& file, int64_t pos, uint32_t count, void* buffer, int64_t fileSize);
-bool DbfWriteAt(FileRecord& file, int64_t pos, uint32_t count, const void* buffer);
-int64_t DbfSizeOf(FileRecord& file);
-bool DbfLock(FileRecord& file, int32_t start, int32_t length);
-void DbfUnlock(FileRecord& file, int32_t start, int32_t length);
-void DbfBell();
-
 // Shows DbfError number 1, 2 or 3 for the value (card or field number).
 void DbfError(const DbfFile& table, int number, int32_t value);
+
+// The memo file beside the table (the name with ".DBT"): opened, or created.
+bool DbtOpen(DbfFile& table, const std::string& name, bool readWrite);
+void DbtClose(DbfFile& table);
+// Length of the memo of field n of the card IdxDataRef, 1Ah included; a
+// maximum of 0 only measures it. The text is cut to maxSize, still ending
+// with 1Ah.
+int32_t DbtReadMemo(DbfFile& table, int n, int32_t maxSize, uint8_t* buffer);
+// Appends the text up to its first 1Ah as a new memo and stores its first
+// block in field n of the buffer; no 1Ah clears the field. False when the
+// memo could not be written (reported): the field is left as it was.
+bool DbtWriteMemo(DbfFile& table, int n, int32_t length, const uint8_t* buffer);
 
 }  // namespace fc

@@ -3,31 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "storage/dbase.h"
-#include "storage/index.h"
+#include "storage/dbfio.h"
+#include "support/ioerrors.h"
+#include "support/lebytes.h"
 #include "support/messages.h"
-#include "support/strings.h"
+#include "support/saved.h"
 
 namespace fc {
 
 namespace {
 
 constexpr int32_t HeaderLockLength = 4;  // bytes 0-3: the next free block
-constexpr uint32_t WriteChunk = 32768;   // the file layer counts in 16 bits
-
-// First block of the memo in field n, or 0 for none.
-int32_t MemoBlockOf(const DbfFile& t, int n) {
-  const FieldDesc& f = t.fields[n];
-  std::string text = TrimRight(
-      std::string(reinterpret_cast<const char*>(t.buffer.data()) + f.offset, f.length));
-  if (text.empty()) return 0;
-  return StrToLongDef(text, 0);
-}
-
-bool IsMemoField(const DbfFile& t, int n) {
-  return n >= 1 && n <= t.fieldCount && t.fields[n].type == 'M' && t.memoOpen && t.memo &&
-         !t.buffer.empty();
-}
 
 // Reads one block into the block buffer; its length counts the 1Ah, the rest
 // after it is zeroed. -1 when the block lies beyond the file or cannot be read.
@@ -82,68 +68,77 @@ bool WriteHeaderBlock(DbtFile& m) {
   return DbfWriteAt(m.file, 0, DbtBlockSize, head.data());
 }
 
-// Appends the text and updates the next free block; the caller holds the
-// header lock in network mode.
-int32_t AppendMemo(DbtFile& m, const uint8_t* text, int32_t length) {
-  int64_t size = DbfSizeOf(m.file);
-  int64_t first = (size + DbtBlockSize - 1) / DbtBlockSize;
-  if (first < 1) first = 1;
-  for (int32_t done = 0; done < length;) {
-    uint32_t n = std::min<uint32_t>(WriteChunk, length - done);
-    if (!DbfWriteAt(m.file, first * DbtBlockSize + done, n, text + done)) return 0;
-    done += n;
-  }
-  uint8_t next[4];
-  int64_t nextFree = (first * DbtBlockSize + length + DbtBlockSize - 1) / DbtBlockSize;
-  for (int i = 0; i < 4; ++i) next[i] = static_cast<uint8_t>(nextFree >> (8 * i));
-  if (!DbfWriteAt(m.file, 0, 4, next)) return 0;
-  return static_cast<int32_t>(first);
+// Cuts a half-written memo off again. Quiet: the failure that made it
+// necessary was reported, and stays the caller's result.
+void CutBack(DbtFile& m, int64_t size) {
+  SavedValue<bool> quiet(ShowErrors, false);
+  SavedValue<bool> failed(IOFailed);
+  TruncateFile(m.file, static_cast<uint32_t>(size));
 }
 
-void SetMemoField(DbfFile& t, int n, const std::string& text) {
-  const FieldDesc& f = t.fields[n];
-  std::string v = text;
-  if (v.size() < f.length) v.insert(0, f.length - v.size(), ' ');
-  DbfTextToField(v, t.buffer.data(), 'C', f.offset, f.length);
+// Writes the text behind the file's end and the next free block into the
+// header; the caller holds the header lock in network mode.
+int32_t WriteMemo(DbtFile& m, const uint8_t* text, int32_t length) {
+  int64_t size = DbfSizeOf(m.file);
+  if (size < 0) return 0;
+  int64_t first = std::max<int64_t>((size + DbtBlockSize - 1) / DbtBlockSize, 1);
+  uint8_t next[4];
+  PutLe32(next, static_cast<uint32_t>((first * DbtBlockSize + length + DbtBlockSize - 1) /
+                                      DbtBlockSize));
+  if (DbfWriteAt(m.file, first * DbtBlockSize, length, text) && DbfWriteAt(m.file, 0, 4, next))
+    return static_cast<int32_t>(first);
+  CutBack(m, size);
+  return 0;
+}
+
+bool OpenMemo(DbtFile& m, const std::string& name, bool readWrite) {
+  return readWrite ? OpenShared(m.file, name, 1) : OpenReadOnly(m.file, name, 1);
 }
 
 }  // namespace
 
-bool DbtOpen(DbfFile& t, const std::string& name, bool readWrite) {
-  std::string nm = ChangeExt(CutTo(name, 80), ".DBT");
-  auto m = std::make_unique<DbtFile>();
-  bool ok;
-  if (FileExists(nm)) {
-    ok = readWrite ? OpenShared(m->file, nm, 1) : OpenReadOnly(m->file, nm, 1);
-  } else {
-    ok = CreateFile(m->file, nm, 1);
-    if (ok) MessageWait("Memobestand " + nm + " aangemaakt.");
-  }
-  if (!ok) {
-    t.memo.reset();
-    t.memoOpen = false;
-    return false;
-  }
-  m->block.assign(DbtBlockSize, 0);
-  if (DbfSizeOf(m->file) == 0) WriteHeaderBlock(*m);
-  t.memo = std::move(m);
-  t.memoOpen = true;
+bool DbtAttachFile(DbtFile& m, const std::string& name, bool readWrite) {
+  m = DbtFile{};
+  if (!OpenMemo(m, name, readWrite)) return false;
+  m.block.assign(DbtBlockSize, 0);
   return true;
 }
 
-void DbtClose(DbfFile& t) {
-  if (t.memo && t.memoOpen) CloseFile(t.memo->file);
-  t.memo.reset();
-  t.memoOpen = false;
+bool DbtOpenFile(DbtFile& m, const std::string& name, bool readWrite) {
+  m = DbtFile{};
+  if (FileExists(name)) {
+    if (!OpenMemo(m, name, readWrite)) return false;
+  } else {
+    if (!CreateFile(m.file, name, 1)) return false;
+    MessageWait("Memobestand " + name + " aangemaakt.");
+  }
+  m.block.assign(DbtBlockSize, 0);
+  // A reader writes nothing: an empty memo file simply holds no memos.
+  if (readWrite && DbfSizeOf(m.file) == 0 && !WriteHeaderBlock(m)) {
+    CloseFile(m.file);
+    return false;
+  }
+  return true;
 }
 
-int32_t DbtReadMemo(DbfFile& t, int n, int32_t maxSize, uint8_t* buffer) {
-  if (!IsMemoField(t, n) || maxSize < 0) return 0;
-  if (t.bufferedCard != IdxDataRef && !DbfReadRecord(t)) return 0;
-  DbtFile& m = *t.memo;
-  int32_t first = MemoBlockOf(t, n);
+bool DbtCreateFile(DbtFile& m, const std::string& name) {
+  m = DbtFile{};
+  if (!CreateFileAsk(m.file, name, 1)) return false;
+  m.block.assign(DbtBlockSize, 0);
+  if (WriteHeaderBlock(m)) return true;
+  CloseFile(m.file);
+  EraseFile(name);
+  return false;
+}
+
+void DbtCloseFile(DbtFile& m) {
+  if (m.file.mode != fmClosed) CloseFile(m.file);
+  m = DbtFile{};
+}
+
+int32_t DbtReadText(DbtFile& m, int32_t first, int32_t maxSize, uint8_t* buffer) {
   int64_t fileSize = DbfSizeOf(m.file);
-  if (first <= 0 || int64_t(first) * DbtBlockSize >= fileSize) return 0;
+  if (first <= 0 || int64_t(first) * DbtBlockSize >= fileSize || maxSize < 0) return 0;
   if (maxSize == 0) return MeasureMemo(m, first, fileSize);
   if (m.cachedBlock == first && m.cachedBuffer == buffer && m.cachedMax == maxSize)
     return m.cachedLength;
@@ -155,21 +150,14 @@ int32_t DbtReadMemo(DbfFile& t, int n, int32_t maxSize, uint8_t* buffer) {
   return length;
 }
 
-void DbtWriteMemo(DbfFile& t, int n, int32_t length, const uint8_t* buffer) {
-  if (!IsMemoField(t, n)) return;
-  int32_t end = DbtTextEnd(buffer, length);
-  if (end == 0) return SetMemoField(t, n, "");
-  DbtFile& m = *t.memo;
-  bool locked = false;
-  if (IdxShared) {
-    if (!DbfLock(m.file, 0, HeaderLockLength)) return;
-    locked = true;
-  }
-  int32_t first = AppendMemo(m, buffer, end);
-  if (locked) DbfUnlock(m.file, 0, HeaderLockLength);
-  if (first == 0) return;
-  if (DbtCommitMemos) FlushFile(m.file);  // outside the lock: other stations need not wait for the disk
-  SetMemoField(t, n, LongStr(first));
+int32_t DbtAppendText(DbtFile& m, const uint8_t* text, int32_t length, bool shared) {
+  if (shared && !DbfLock(m.file, 0, HeaderLockLength)) return 0;
+  int32_t first = WriteMemo(m, text, length);
+  if (shared) DbfUnlock(m.file, 0, HeaderLockLength);
+  // Outside the lock: other stations need not wait for the disk.
+  // A memo that may not have reached the disk counts as not written.
+  if (first != 0 && DbtCommitMemos && !FlushFile(m.file)) return 0;
+  return first;
 }
 
 int32_t DbtTextEnd(const uint8_t* buffer, int32_t length) {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/dosfiles.h"
 #include "storage/dbt.h"
 #include "storage/index.h"
 #include "support/ioerrors.h"
 #include "support/keys.h"
 #include "support/messages.h"
+#include "support/saved.h"
 #include "support/strings.h"
 
 namespace fc {
@@ -88,12 +88,6 @@ void ShowNameFailure(const DbfFile& t, const std::string& given) {
 
 // ---- Writing the structure ----
 
-// Bytes of field n in the record as stored (the entry's length is capped).
-int StoredWidth(const DbfFile& t, int n) {
-  int end = n < t.fieldCount ? t.fields[n + 1].offset : t.recordLength;
-  return end - t.fields[n].offset;
-}
-
 bool WriteNameBytes(DbfFile& t, int n, const std::string& name) {
   uint8_t d[NameBytes] = {};
   std::memcpy(d, name.data(), std::min<size_t>(name.size(), MaxNameLength));
@@ -119,18 +113,22 @@ bool WriteStructure(DbfFile& t) {
 std::string BakNameOf(const DbfFile& t) { return ChangeExt(FileNameOf(t.file), ".BAK"); }
 
 // Gives the backed-up table the new name of a field, so that the transfer
-// still finds the field by name.
+// still finds the field by name. The .BAK is read as a table read-only, like
+// every transfer reads it; only the name bytes are written.
 bool RenameInBak(const DbfFile& t, const std::string& oldName, const std::string& newName) {
-  bool verbose = DbfVerbose;
-  DbfVerbose = false;
-  DbfFile bak;
-  bool ok = DbfOpen(bak, BakNameOf(t));
-  if (ok) {
-    int s = DbfFieldNo(bak, oldName);
-    if (s > 0) ok = WriteNameBytes(bak, s, newName);
+  int s = 0;
+  {
+    SavedValue<bool> quiet(DbfVerbose, false);
+    DbfFile bak;
+    if (!DbfOpenReadOnly(bak, BakNameOf(t))) return false;
+    s = DbfFieldNo(bak, oldName);
     DbfClose(bak);
   }
-  DbfVerbose = verbose;
+  if (s == 0) return true;
+  DbfFile names;
+  if (!OpenShared(names.file, BakNameOf(t), 1)) return false;
+  bool ok = WriteNameBytes(names, s, newName);
+  CloseFile(names.file);
   return ok;
 }
 
@@ -139,12 +137,11 @@ bool RenameInBak(const DbfFile& t, const std::string& oldName, const std::string
 // made unique among the .BAK's fields too. False when the .BAK cannot be
 // read or no name is left (then the name comes back empty).
 bool AvoidBakNamesake(const DbfFile& t, const std::string& oldName, std::string& name) {
-  bool verbose = DbfVerbose;
-  DbfVerbose = false;
   DbfFile bak;
-  bool ok = DbfOpenReadOnly(bak, BakNameOf(t));
-  DbfVerbose = verbose;
-  if (!ok) return false;
+  {
+    SavedValue<bool> quiet(DbfVerbose, false);
+    if (!DbfOpenReadOnly(bak, BakNameOf(t))) return false;
+  }
   DbfFile taken;
   taken.fields = t.fields;
   int own = DbfFieldNo(bak, oldName);
@@ -163,30 +160,22 @@ bool BackupIfCards(DbfFile& t, bool& backupMade) {
 
 // ---- Memo files of a transfer ----
 
-bool AttachMemo(DbfFile& t, const std::string& name, bool readWrite) {
+// Gives the table the memo file opened (or created) by the routine.
+template <typename Open>
+bool GiveMemo(DbfFile& t, Open open) {
   auto m = std::make_unique<DbtFile>();
-  bool ok = readWrite ? OpenShared(m->file, name, 1) : OpenReadOnly(m->file, name, 1);
-  if (!ok) return false;
-  m->block.assign(DbtBlockSize, 0);
+  if (!open(*m)) return false;
   t.memo = std::move(m);
   t.memoOpen = true;
   return true;
 }
 
+bool AttachMemo(DbfFile& t, const std::string& name, bool readWrite) {
+  return GiveMemo(t, [&](DbtFile& m) { return DbtAttachFile(m, name, readWrite); });
+}
+
 bool CreateMemo(DbfFile& t, const std::string& name) {
-  auto m = std::make_unique<DbtFile>();
-  if (!CreateFileAsk(m->file, name, 1)) return false;
-  m->block.assign(DbtBlockSize, 0);
-  std::vector<uint8_t> head(DbtBlockSize, 0);
-  head[0] = 1;
-  if (!DbfWriteAt(m->file, 0, DbtBlockSize, head.data())) {
-    CloseFile(m->file);
-    EraseFile(name);
-    return false;
-  }
-  t.memo = std::move(m);
-  t.memoOpen = true;
-  return true;
+  return GiveMemo(t, [&](DbtFile& m) { return DbtCreateFile(m, name); });
 }
 
 void ReopenMemos(DbfFile& table, DbfFile& bak, const std::string& dbt) {
@@ -194,28 +183,32 @@ void ReopenMemos(DbfFile& table, DbfFile& bak, const std::string& dbt) {
   AttachMemo(bak, dbt, false);
 }
 
+// What became of the memo file when a transfer tried to copy the memos.
+enum class MemoMove { moved, stayed, stranded };
+
 // Moves the shared memo file to .DBB for the old table and gives the new
-// table a fresh one. False (both on the old .DBT again) when that failed.
-bool BackupMemos(DbfFile& table, DbfFile& bak) {
-  if (!table.memoOpen || !table.memo) return false;
+// table a fresh one. When that fails both tables are on the old .DBT again
+// (stayed); stranded when the memos could not be put back where the cards
+// point, so that no card may be copied.
+MemoMove BackupMemos(DbfFile& table, DbfFile& bak) {
+  if (!table.memoOpen || !table.memo) return MemoMove::stayed;
   std::string dbt = table.memo->file.name;
   std::string dbb = ChangeExt(dbt, ".DBB");
-  if (FileExists(dbb) && !EraseFile(dbb)) return false;
+  if (FileExists(dbb) && !EraseFile(dbb)) return MemoMove::stayed;
   DbtClose(table);
   DbtClose(bak);
   if (!RenameFile(dbt, dbb)) {
     ReopenMemos(table, bak, dbt);
-    return false;
+    return MemoMove::stayed;
   }
   if (CreateMemo(table, dbt)) {
-    if (AttachMemo(bak, dbb, false)) return true;
+    if (AttachMemo(bak, dbb, false)) return MemoMove::moved;
     DbtClose(table);
-    EraseFile(dbt);
   }
-  // Back to where it was: the memos stay where the cards point.
-  RenameFile(dbb, dbt);
+  // Back to where it was, over whatever a failed create left under the name.
+  if (!ReplaceFile(dbb, dbt)) return MemoMove::stranded;
   ReopenMemos(table, bak, dbt);
-  return false;
+  return MemoMove::stayed;
 }
 
 // ---- Card transfer ----
@@ -281,23 +274,24 @@ bool IsBlank(const std::string& s) { return s.find_first_not_of(' ') == std::str
 // field n. False when the text could not be written.
 bool CopyMemo(Transfer& x, int n, int s) {
   if (x.bak.memo) x.bak.memo->cachedBlock = 0;
+  // A read that failed gives a short memo or none: it must not be taken for
+  // the text. The reads tell their own failure.
+  IOFailed = false;
   uint8_t* buf = x.buffer;
   int32_t len = DbtReadMemo(x.bak, s, x.bufferSize, buf);
-  if (len >= x.bufferSize) {  // may have been cut: take it whole
+  if (len >= x.bufferSize && !IOFailed) {  // may have been cut: take it whole
     int32_t whole = DbtReadMemo(x.bak, s, 0, nullptr);
     x.spare.resize(size_t(whole) + 1);
     buf = x.spare.data();
     x.bak.memo->cachedBlock = 0;
-    len = DbtReadMemo(x.bak, s, whole + 1, buf);
+    if (!IOFailed) len = DbtReadMemo(x.bak, s, whole + 1, buf);
   }
+  if (IOFailed) return false;
   if (len <= 0 || DbtTextIsEmpty(buf, len)) return true;
   // A memo that runs to the end of the file without 1Ah is kept too; both
   // buffers have room for one more byte behind the text.
   if (DbtTextEnd(buf, len) == 0) buf[len++] = DbtEndOfText;
-  DbtWriteMemo(x.table, n, len, buf);
-  const FieldDesc& f = x.table.fields[n];
-  return !IsBlank(std::string(reinterpret_cast<const char*>(x.table.buffer.data()) + f.offset,
-                              f.length));
+  return DbtWriteMemo(x.table, n, len, buf);
 }
 
 bool CopyFields(Transfer& x) {
@@ -313,10 +307,10 @@ bool CopyFields(Transfer& x) {
       int from = x.bak.fields[s].type == 'N' ? x.bak.fields[s].decimals : -1;
       if (!IsBlank(text)) DbfPutField(x.table, n, FormatNumber(text, f.length, f.decimals, from));
     } else if (f.type == 'C' && x.bak.fields[s].type == 'C' &&
-               StoredWidth(x.table, n) == StoredWidth(x.bak, s)) {
+               FieldWidth(f) == FieldWidth(x.bak.fields[s])) {
       // Bytes as they are: a field wider than 80 shows only 80 as text.
       const uint8_t* from = x.bak.buffer.data() + x.bak.fields[s].offset;
-      std::copy(from, from + StoredWidth(x.bak, s), x.table.buffer.begin() + f.offset);
+      std::copy(from, from + FieldWidth(f), x.table.buffer.begin() + f.offset);
     } else {
       DbfPutField(x.table, n, DbfGetField(x.bak, s));
     }
@@ -423,7 +417,7 @@ bool DbfRewriteStructure(DbfFile& t) {
   uint16_t offset = 1;
   for (int n = 1; n <= t.fieldCount; ++n) {
     t.fields[n].offset = offset;
-    offset = static_cast<uint16_t>(offset + t.fields[n].length);
+    offset = static_cast<uint16_t>(offset + FieldWidth(t.fields[n]));
   }
   t.recordLength = offset;
   return WriteStructure(t);
@@ -465,6 +459,7 @@ bool DbfInsertField(DbfFile& t, int position, FieldDesc& d, bool& backupMade) {
   }
   if (!BackupIfCards(t, backupMade)) return false;
   DbfNormalizeFieldDesc(d);
+  d.width = 0;
   t.buffer.clear();
   if (position <= 0 || position > t.fieldCount) position = t.fieldCount + 1;
   t.fields.insert(t.fields.begin() + position, d);
@@ -505,6 +500,9 @@ bool DbfChangeField(DbfFile& t, int n, FieldDesc& d, bool& backupMade) {
     if (backupMade && !RenameInBak(t, old.name, d.name)) return false;
   }
   d.offset = old.offset;
+  // A text field stored wider than 80 keeps its width while it stays a text
+  // field of the length it shows.
+  d.width = d.type == 'C' && old.type == 'C' && d.length == old.length ? old.width : 0;
   if (sameSize && !memoChange) {
     t.fields[n] = d;
     return DbfWriteFieldDesc(t, n);
@@ -544,32 +542,28 @@ bool DbfPrepareRestructure(DbfFile& t, bool& backupMade) {
 bool DbfTransferCards(DbfFile& table, const std::string& bakName, bool keepDeleted,
                       uint8_t* buffer, int32_t bufferSize) {
   DbfTransferOverflows = 0;
-  bool verbose = DbfVerbose, dates = DbfDateConversion;
-  DbfVerbose = false;
-  DbfDateConversion = false;  // dates travel as YYYYMMDD
+  SavedValue<bool> quiet(DbfVerbose, false);
+  SavedValue<bool> dates(DbfDateConversion, false);  // dates travel as YYYYMMDD
   DbfFile bak;
   // The backup is only read: whatever happens, it keeps every card.
-  if (!DbfOpenReadOnly(bak, bakName)) {
-    DbfVerbose = verbose;
-    DbfDateConversion = dates;
-    return false;
-  }
+  if (!DbfOpenReadOnly(bak, bakName)) return false;
   Transfer x{table, bak, keepDeleted, false, false, {}, buffer, bufferSize, {}, 0};
-  x.copyMemos = !keepDeleted && buffer && bufferSize > 0 && BackupMemos(table, bak);
+  MemoMove memos = !keepDeleted && buffer && bufferSize > 0 ? BackupMemos(table, bak)
+                                                             : MemoMove::stayed;
+  x.copyMemos = memos != MemoMove::stayed;
   x.same = SameStructure(table, bak);
   MapFields(x);
-  // One commit of the new memo file at the end instead of one per memo; the
-  // originals stay in the .DBB until then and after.
-  bool commit = DbtCommitMemos;
-  DbtCommitMemos = false;
-  bool complete = TransferLoop(x, bakName);
-  DbtCommitMemos = commit;
+  bool complete = false;
+  if (memos != MemoMove::stranded) {
+    // One commit of the new memo file at the end instead of one per memo; the
+    // originals stay in the .DBB until then and after.
+    SavedValue<bool> commit(DbtCommitMemos, false);
+    complete = TransferLoop(x, bakName);
+  }
   if (x.copyMemos && table.memo && !FlushFile(table.memo->file)) complete = false;
   CloseMessage();
   ReportTransferEnd(x, bakName, complete);
   DbfClose(bak);
-  DbfVerbose = verbose;
-  DbfDateConversion = dates;
   return complete;
 }
 

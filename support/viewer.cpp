@@ -579,6 +579,48 @@ uint8_t ViewerPrevByte(ViewerState& v) {
 
 bool ViewerAtEnd(const ViewerState& v) { return v.readPos >= v.fileSize; }
 
+namespace {
+
+// The place in the text of its byte least common in a text file: a sign or
+// digit before any letter (a blank last), letters from the rarest.
+size_t RarestByte(const std::string& text) {
+  static const char byFrequency[] = "ENATIRODSLGVHKMUBPWJCZFXYQ";
+  auto rank = [](char c) -> int {
+    if (c == ' ') return -1;
+    const char* at = std::strchr(byFrequency, c);
+    return at && c ? int(at - byFrequency) : 100;
+  };
+  size_t best = 0;
+  for (size_t i = 1; i < text.size(); ++i)
+    if (rank(text[i]) > rank(text[best])) best = i;
+  return best;
+}
+
+// FindUpper over a buffer, trying only the places where the text's rarest
+// byte (in either case) stands: memchr runs far ahead of a byte-by-byte
+// comparison.
+int FindInBuffer(const std::string& text, const uint8_t* buf, size_t len) {
+  size_t n = text.size(), k = RarestByte(text);
+  if (n == 0 || len < n) return 0;
+  uint8_t c = uint8_t(text[k]);
+  uint8_t other = c >= 'A' && c <= 'Z' ? uint8_t(c | 0x20) : c;
+  const uint8_t* end = buf + len - (n - 1 - k);  // the rare byte stands before this
+  auto next = [&](const uint8_t* from, uint8_t b) {
+    auto hit = static_cast<const uint8_t*>(std::memchr(from, b, size_t(end - from)));
+    return hit ? hit : end;
+  };
+  const uint8_t* upper = next(buf + k, c);
+  const uint8_t* lower = other == c ? end : next(buf + k, other);
+  while (upper < end || lower < end) {
+    const uint8_t*& at = upper < lower ? upper : lower;
+    if (FindUpper(text, at - k, n) == 1) return int(at - k - buf) + 1;
+    at = next(at + 1, *at);
+  }
+  return 0;
+}
+
+}  // namespace
+
 int64_t ViewerFindForward(ViewerState& v, int64_t pos, const std::string& textIn) {
   std::string text = CutTo(textIn, ViewerSearchMax);
   int64_t len = int64_t(text.size());
@@ -586,7 +628,7 @@ int64_t ViewerFindForward(ViewerState& v, int64_t pos, const std::string& textIn
   while (len > 0 && p + len <= v.fileSize) {
     ViewerLoadBuffer(v, p);
     if (v.bytesInBuffer < len) break;
-    if (int i = FindUpper(text, v.buffer, v.bytesInBuffer)) return v.bufStart + i;
+    if (int i = FindInBuffer(text, v.buffer, v.bytesInBuffer)) return v.bufStart + i;
     if (v.bufStart + v.bytesInBuffer >= v.fileSize) break;
     // The next fill overlaps this one, so a match across the edge is found.
     p = v.bufStart + v.bytesInBuffer - (len - 1);

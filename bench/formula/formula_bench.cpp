@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   fc::FormulaUnitInit();
   fc::DbfVerbose = false;
 
-  static fc::CardFiles files;
+  static fc::CardFileArray files;
   fc::DbfFile main, prov;
   fc::IdxFile provIndex;
   auto start = std::chrono::steady_clock::now();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "support/keys.h"

@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "storage/dbase.h"
 #include "storage/restruct.h"
+#include "support/lebytes.h"
 #include "support/messages.h"
 
 namespace {
@@ -40,9 +41,6 @@ std::string Left(std::string s, size_t n) {
 std::string Right(const std::string& s, size_t n) {
   return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), ' ') + s;
 }
-void Put(std::vector<uint8_t>& b, size_t pos, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) b[pos + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& b) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
@@ -54,9 +52,9 @@ void Generate(const std::string& dir, long cards) {
   int hdrLen = 32 * kFieldCount + 33;
   std::vector<uint8_t> dbf(hdrLen, 0);
   dbf[0] = 0x83;
-  Put(dbf, 4, uint32_t(cards), 4);
-  Put(dbf, 8, hdrLen, 2);
-  Put(dbf, 10, recLen, 2);
+  fc::PutLe32(&dbf[4], uint32_t(cards));
+  fc::PutLe16(&dbf[8], uint16_t(hdrLen));
+  fc::PutLe16(&dbf[10], uint16_t(recLen));
   for (int i = 0; i < kFieldCount; ++i) {
     size_t d = 32 * (i + 1);
     for (size_t c = 0; kFields[i].name[c]; ++c) dbf[d + c] = kFields[i].name[c];
@@ -82,7 +80,7 @@ void Generate(const std::string& dir, long cards) {
     dbf.insert(dbf.end(), rec.begin(), rec.end());
   }
   dbf.push_back(0x1A);
-  Put(dbt, 0, uint32_t(dbt.size() / 512), 4);
+  fc::PutLe32(&dbt[0], uint32_t(dbt.size() / 512));
   WriteFile(dir + "/BENCH.DBF", dbf);
   WriteFile(dir + "/BENCH.DBT", dbt);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/drives.h"
 #include "platform/video.h"
 #include "support/screen.h"
@@ -147,7 +148,10 @@ int main(int argc, char** argv) {
   double o = Median(ours), g = Median(grep);
   std::printf("search for the last line: viewer %.1f ms (%.0f MB/s), grep -iF %.1f ms (%.0f MB/s)\n",
               o, mb * 1000.0 / o, g, mb * 1000.0 / g);
-  std::printf("viewer speed / grep speed = %.2f (found at %lld of %lld)\n", g / o,
+  const char* locale = std::getenv("LC_ALL");
+  if (!locale || !*locale) locale = std::getenv("LANG");
+  std::printf("viewer speed / grep speed = %.2f, grep in locale %s (found at %lld of %lld)\n", g / o,
+              locale ? locale : "C",
               static_cast<long long>(found), static_cast<long long>(v.fileSize));
   fc::ViewerClose(v, true);
   unlink(host.c_str());

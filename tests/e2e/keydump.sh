@@ -74,7 +74,7 @@ usage() {
 "$keydump" </dev/null >out.txt 2>err.txt && fail "no parameter returned 0"
 { echo; usage; echo; } | cmp -s - out.txt || fail "no parameter: not the usage on standard output"
 for opt in -h --help '/?'; do
-  printf 'J' | "$keydump" "$opt" >out.txt 2>err.txt || fail "$opt returned $?"
+  "$keydump" "$opt" <<<J >out.txt 2>err.txt || fail "$opt returned $?"
   usage | cmp -s - out.txt || fail "$opt: not the usage on standard output"
   [ ! -s err.txt ] || fail "$opt: something on standard error"
 done

@@ -38,7 +38,7 @@ std::vector<uint8_t> MemoFile() {
   return std::vector<uint8_t>(b.begin(), b.end());
 }
 
-void OpenLinked(CardFiles& files, int n, const char* name, DbfFile& t, IdxFile& ix,
+void OpenLinked(CardFileArray& files, int n, const char* name, DbfFile& t, IdxFile& ix,
                 LinkNumber parent, const char* source, int keyLength, const std::string& dos) {
   CardFileEntry& e = files[n];
   e.name = name;

@@ -32,7 +32,7 @@ inline const std::string kMemoText = "Eerste regel\r\nTweede regel";
 
 struct CardFilesFixture : ::testing::Test {
   TableDir dir;
-  CardFiles files;
+  CardFileArray files;
   DbfFile klant, prov, persoon, land;
   IdxFile provIx, persoonIx, landIx;
 

@@ -6,6 +6,7 @@
 #include "platform/dosfiles.h"
 #include "platform/keyboard.h"
 #include "storage/index.h"
+#include "support/lebytes.h"
 #include "tests/storage/dbase_testutil.h"
 
 namespace fc {
@@ -293,6 +294,51 @@ TEST_F(DbaseTest, FailedAppendKeepsCountAndCard) {
   EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBF")), BuildTable(kFields, {kCard1}));
 }
 
+// An append that the disk stops half-way leaves the table as it was: no cut
+// card stays behind, and no count repair brings back a card reported as not
+// added. The card that fits then still goes in.
+TEST_F(DbaseTest, AppendStoppedByAFullDiskLeavesTheTableAsItWas) {
+  const std::vector<uint8_t> before = BuildTable(kFields, {kCard1});
+  struct Case {
+    const char* what;
+    size_t room;  // bytes the disk takes from the old end mark on
+  } cases[] = {{"the card cut off", 10}, {"no room for the end mark", 28}, {"no room at all", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ResetTableUnits();
+    ASSERT_TRUE(OpenBuilt({kCard1}));
+    IdxDataRef = 0;
+    ASSERT_TRUE(DbfReadRecord(table));
+    DbfPutField(table, 1, "Derde");
+    PressKeys(2);  // the file layer's error, then the append's own
+    bool ok;
+    {
+      test::FileLimit full(before.size() - 1 + c.room);
+      ok = DbfAppend(table);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(MessageShown("dbfappend error 1"));
+    EXPECT_EQ(table.cardCount, 1);
+    EXPECT_EQ(IdxDataRef, 0);
+    EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBF")), before);
+    DbfClose(table);
+    test::ResetTableUnits();
+    ASSERT_TRUE(DbfOpen(table, dir.Dos("KLANT.DBF")));
+    EXPECT_EQ(table.cardCount, 1);
+    EXPECT_FALSE(MessageShown("komt niet overeen"));
+    IdxDataRef = 0;
+    ASSERT_TRUE(DbfReadRecord(table));
+    DbfPutField(table, 1, "Derde");
+    ASSERT_TRUE(DbfAppend(table));
+    DbfClose(table);
+    EXPECT_EQ(CrossRead(dir.Host("KLANT.DBF"),
+                        {kFields, 2,
+                         {CrossCard{false, {"Jansen", "1234.50", "19960305", "T"}},
+                          CrossCard{false, {"Derde", "", "", ""}}}}),
+              "");
+  }
+}
+
 TEST_F(DbaseTest, AppendRefusesANegativeCountOnDisk) {
   ASSERT_TRUE(OpenBuilt({kCard1}));
   std::vector<uint8_t> b = BuildTable(kFields, {kCard1});
@@ -338,8 +384,8 @@ TEST_F(DbaseTest, CreateWritesEmptyTableThatOpenRefuses) {
   EXPECT_EQ(bytes[2], 12);
   EXPECT_EQ(bytes[3], 26);
   EXPECT_EQ(Le32At(bytes, 4), 0);
-  EXPECT_EQ(bytes[8] | bytes[9] << 8, 33);
-  EXPECT_EQ(bytes[10] | bytes[11] << 8, 1);
+  EXPECT_EQ(GetLe16(&bytes[8]), 33);
+  EXPECT_EQ(GetLe16(&bytes[10]), 1);
   for (int i = 12; i < 32; ++i) EXPECT_EQ(bytes[i], 0) << i;
   EXPECT_EQ(bytes[32], 0x0D);
   EXPECT_EQ(bytes[33], 0x1A);

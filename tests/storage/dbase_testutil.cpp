@@ -1,26 +1,25 @@
 #include "tests/storage/dbase_testutil.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/resource.h>
 
 #include "storage/dbase.h"
 #include "storage/index.h"
-#include "support/messages.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
+#include "support/lebytes.h"
+#include "support/messages.h"
+#include "support/saved.h"
 #include "tests/common/keyscript.h"
 
 namespace fc::test {
 
 namespace {
-
-void Put16(std::vector<uint8_t>& b, size_t pos, int v) {
-  b[pos] = static_cast<uint8_t>(v);
-  b[pos + 1] = static_cast<uint8_t>(v >> 8);
-}
 
 std::string Hex(const std::string& s) {
   static const char* digits = "0123456789abcdef";
@@ -71,10 +70,9 @@ std::vector<uint8_t> BuildTable(const std::vector<RawField>& fields,
   b[1] = 26;
   b[2] = 12;
   b[3] = 26;
-  uint32_t n = static_cast<uint32_t>(records.size());
-  for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<uint8_t>(n >> (8 * i));
-  Put16(b, 8, hdrLen);
-  Put16(b, 10, recLen);
+  PutLe32(&b[4], static_cast<uint32_t>(records.size()));
+  PutLe16(&b[8], static_cast<uint16_t>(hdrLen));
+  PutLe16(&b[10], static_cast<uint16_t>(recLen));
   for (size_t i = 0; i < fields.size(); ++i) {
     size_t d = 32 * (i + 1);
     for (size_t c = 0; c < fields[i].name.size() && c < 10; ++c) b[d + c] = fields[i].name[c];
@@ -104,8 +102,7 @@ void WriteHostFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 int32_t Le32At(const std::vector<uint8_t>& b, size_t pos) {
   if (pos + 4 > b.size()) return -1;
-  return static_cast<int32_t>(b[pos] | (b[pos + 1] << 8) | (b[pos + 2] << 16) |
-                              (uint32_t(b[pos + 3]) << 24));
+  return GetLe32s(&b[pos]);
 }
 
 std::string CrossRead(const std::string& hostPath, const CrossTable& want) {
@@ -127,9 +124,9 @@ std::string CrossRead(const std::string& hostPath, const CrossTable& want) {
 
 CrossTable UnitView(const std::string& dosName) {
   CrossTable view;
-  bool verbose = DbfVerbose, dates = DbfDateConversion;
-  int32_t ref = IdxDataRef;
-  DbfVerbose = false;
+  SavedValue<bool> quiet(DbfVerbose, false);
+  SavedValue<bool> dates(DbfDateConversion);
+  SavedValue<int32_t> ref(IdxDataRef);
   DbfFile t;
   if (DbfOpenReadOnly(t, dosName)) {
     for (int n = 1; n <= t.fieldCount; ++n) {
@@ -157,13 +154,29 @@ CrossTable UnitView(const std::string& dosName) {
     }
     DbfClose(t);
   }
-  DbfVerbose = verbose;
-  DbfDateConversion = dates;
-  IdxDataRef = ref;
   return view;
 }
 
-TableDir::TableDir() { InitDrives("D=" + dir.path, dir.path); }
+FileLimit::FileLimit(uint64_t bytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit r;
+  getrlimit(RLIMIT_FSIZE, &r);
+  was = r.rlim_cur;
+  r.rlim_cur = bytes;
+  EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &r), 0);
+}
+
+FileLimit::~FileLimit() {
+  rlimit r;
+  getrlimit(RLIMIT_FSIZE, &r);
+  r.rlim_cur = was;
+  setrlimit(RLIMIT_FSIZE, &r);
+  signal(SIGXFSZ, SIG_DFL);
+}
+
+TableDir::TableDir(bool shared) {
+  InitDrives("D=" + dir.path + (shared ? "" : ",private"), dir.path);
+}
 std::string TableDir::Dos(const std::string& name) const { return "D:\\" + name; }
 std::string TableDir::Host(const std::string& name) const { return dir.File(name); }
 

@@ -43,10 +43,22 @@ std::string CrossRead(const std::string& hostPath, const CrossTable& want);
 // in the cross-reader's terms: comparing the two finds where they disagree.
 CrossTable UnitView(const std::string& dosName);
 
-// A temporary directory seen by the programs as drive D:.
+// A file size limit for the process while it lives: writes past it fail as
+// on a full disk (SIGXFSZ ignored meanwhile).
+struct FileLimit {
+  explicit FileLimit(uint64_t bytes);
+  ~FileLimit();
+  FileLimit(const FileLimit&) = delete;
+  FileLimit& operator=(const FileLimit&) = delete;
+  uint64_t was;
+};
+
+// A temporary directory seen by the programs as drive D:, marked private
+// (one program at a time: the tests switch network mode on where they mean
+// it) unless shared.
 struct TableDir {
   TempDir dir;
-  TableDir();
+  explicit TableDir(bool shared = false);
   std::string Dos(const std::string& name) const;   // name for the units
   std::string Host(const std::string& name) const;  // the same file on the host
 };

@@ -248,6 +248,44 @@ TEST_F(DbtTest, ReadOnlyTableStillOpensItsMemos) {
   EXPECT_EQ(ReadMemo(1, 100), Terminated("alleen lezen"));
 }
 
+// A reader writes nothing, not even the header block of an empty memo file:
+// the memo fields just read as empty.
+TEST_F(DbtTest, ReadOnlyOpenOfAnEmptyMemoFileWritesNothing) {
+  std::vector<uint8_t> dbf = BuildTable(kFields, {" A       " + std::string(9, ' ') + "1"}, true);
+  WriteHostFile(dir.Host("MEMO.DBF"), dbf);
+  WriteHostFile(dir.Host("MEMO.DBT"), {});
+  ASSERT_TRUE(DbfOpenReadOnly(table, dir.Dos("MEMO.DBF")));
+  EXPECT_TRUE(table.memoOpen);
+  EXPECT_EQ(ReadMemo(1, 100), "");
+  DbfClose(table);
+  EXPECT_EQ(test::ShownMessages().find("MEMO.DBT"), std::string::npos) << test::ShownMessages();
+  EXPECT_TRUE(ReadHostFile(dir.Host("MEMO.DBT")).empty());
+  EXPECT_EQ(ReadHostFile(dir.Host("MEMO.DBF")), dbf);
+}
+
+// A memo that the disk stops half-way is reported and leaves the memo file
+// and the card's field as they were.
+TEST_F(DbtTest, MemoStoppedByAFullDiskLeavesTheMemoFileAsItWas) {
+  OpenNew();
+  AppendCard("A", "eerste");
+  std::vector<uint8_t> before = ReadHostFile(dir.Host("MEMO.DBT"));
+  IdxDataRef = 1;
+  ASSERT_TRUE(DbfReadRecord(table));
+  std::vector<uint8_t> memo = Bytes(Terminated(MemoText(2000)));
+  test::PressKeys(1);  // the file layer's error
+  bool ok;
+  {
+    test::FileLimit full(before.size() + 700);
+    ok = DbtWriteMemo(table, 2, static_cast<int32_t>(memo.size()), memo.data());
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(ReadHostFile(dir.Host("MEMO.DBT")), before);
+  EXPECT_EQ(ReadMemo(1, 100), Terminated("eerste"));
+  ASSERT_TRUE(DbtWriteMemo(table, 2, static_cast<int32_t>(memo.size()), memo.data()));
+  ASSERT_TRUE(DbfWriteRecord(table));
+  EXPECT_EQ(ReadMemo(1, 4096), Terminated(MemoText(2000)));
+}
+
 // The memo that station p gives its card i: a length of its own per card.
 std::string StationMemo(int p, int i) {
   return std::to_string(p) + "-" + std::to_string(i) + ":" +

@@ -15,6 +15,8 @@
 #include "storage/index.h"
 #include "support/files.h"
 #include "support/keys.h"
+#include "support/lebytes.h"
+#include "support/saved.h"
 #include "tests/storage/dbase_testutil.h"
 
 namespace fc {
@@ -80,8 +82,7 @@ void WriteTableWithMemos(const std::string& dbf, const std::string& dbt,
     recs.push_back(std::string(c.deleted ? "*" : " ") + Left(c.naam, 10) + Right(c.bedrag, 8) +
                    Left(c.datum, 8) + c.lid + Right(block, 10));
   }
-  uint32_t next = static_cast<uint32_t>(memo.size() / 512);
-  for (int i = 0; i < 4; ++i) memo[i] = static_cast<uint8_t>(next >> (8 * i));
+  PutLe32(memo.data(), static_cast<uint32_t>(memo.size() / 512));
   WriteHostFile(dbf, BuildTable(kFields, recs, true));
   WriteHostFile(dbt, memo);
 }
@@ -151,7 +152,6 @@ class RestructTest : public ::testing::Test {
   }
   void TearDown() override {
     DbfClose(table);
-    KeyScriptEndedProc = savedEnded;
     EXPECT_EQ(KeysLeft(), 0) << "fewer questions or messages than expected";
     test::EndTableTest();
   }
@@ -170,7 +170,7 @@ class RestructTest : public ::testing::Test {
     return CrossRead(dir.Host("KLANT.DBF"), want);
   }
 
-  void (*savedEnded)() = KeyScriptEndedProc;
+  SavedValue<void (*)()> ended{KeyScriptEndedProc};
   test::TableDir dir;
   DbfFile table;
   bool backupMade = false;
@@ -400,6 +400,78 @@ TEST_F(RestructTest, RenameOfAWideFieldKeepsAllItsBytes) {
   EXPECT_EQ(CrossRead(dir.Host("WIDE.DBF"),
                       {fields, 1, {CrossCard{false, {std::string(90, 'a') + "0123456789", "xyz"}}}}),
             "");
+}
+
+// A rename after the backup writes only the new name into the .BAK: a
+// backup whose size disagrees with its count is read as it is, not repaired
+// (which would cut its last bytes off) nor given a memo header.
+TEST_F(RestructTest, RenameAfterTheBackupWritesOnlyTheNameIntoIt) {
+  ASSERT_TRUE(OpenKlant());
+  FieldDesc naam = Desc("NAAM", 'C', 20);
+  ASSERT_TRUE(DbfChangeField(table, 1, naam, backupMade));
+  ASSERT_TRUE(backupMade);
+  std::vector<uint8_t> bak = ReadHostFile(dir.Host("KLANT.BAK"));
+  bak.insert(bak.end(), {'x', 'y', 'z'});  // bytes behind the last card
+  WriteHostFile(dir.Host("KLANT.BAK"), bak);
+  test::PressKeys(2);  // the readers' word on the size: a name check, then the rename
+  FieldDesc renamed = Desc("KLANTNAAM", 'C', 20);
+  ASSERT_TRUE(DbfChangeField(table, 1, renamed, backupMade));
+  std::vector<uint8_t> want = bak;
+  std::copy_n("KLANTNAAM\0", 10, want.begin() + 32);
+  EXPECT_EQ(ReadHostFile(dir.Host("KLANT.BAK")), want);
+}
+
+// Every change of another field keeps a text field stored wider than 80
+// whole: its width in the new structure and all its bytes in every card.
+TEST_F(RestructTest, ChangesOfOtherFieldsKeepWideTextFieldsWhole) {
+  const std::string wide = std::string(100, 'w') + "0123456789" + "staart1234";  // 120 bytes
+  const std::vector<RawField> fields = {{"KORT", 'C', 3}, {"LANG", 'C', 120}, {"CODE", 'C', 2}};
+  struct Case {
+    const char* what;
+    bool (*change)(DbfFile&, bool&);
+    std::vector<RawField> after;
+    std::vector<std::string> values;  // of the one card
+  } cases[] = {
+      {"another field widened",
+       [](DbfFile& t, bool& made) {
+         FieldDesc d = Desc("KORT", 'C', 6);
+         return DbfChangeField(t, 1, d, made);
+       },
+       {{"KORT", 'C', 6}, {"LANG", 'C', 120}, {"CODE", 'C', 2}},
+       {"abc", wide, "12"}},
+      {"a field inserted before it",
+       [](DbfFile& t, bool& made) {
+         FieldDesc d = Desc("NIEUW", 'N', 5);
+         return DbfInsertField(t, 1, d, made);
+       },
+       {{"NIEUW", 'N', 5}, {"KORT", 'C', 3}, {"LANG", 'C', 120}, {"CODE", 'C', 2}},
+       {"", "abc", wide, "12"}},
+      {"the field before it deleted",
+       [](DbfFile& t, bool& made) { return DbfDeleteField(t, 1, made, true); },
+       {{"LANG", 'C', 120}, {"CODE", 'C', 2}},
+       {wide, "12"}},
+      {"the field after it retyped",
+       [](DbfFile& t, bool& made) {
+         FieldDesc d = Desc("CODE", 'N', 4);
+         return DbfChangeField(t, 3, d, made);
+       },
+       {{"KORT", 'C', 3}, {"LANG", 'C', 120}, {"CODE", 'N', 4}},
+       {"abc", wide, "12"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ResetTableUnits();
+    std::filesystem::remove(dir.Host("WIDE.BAK"));
+    WriteHostFile(dir.Host("WIDE.DBF"),
+                  BuildTable(fields, {" abc" + wide + "12", "*" + wide + "xyz"}));
+    backupMade = false;
+    ASSERT_TRUE(DbfOpen(table, dir.Dos("WIDE.DBF")));
+    ASSERT_TRUE(c.change(table, backupMade));
+    ASSERT_TRUE(backupMade);
+    ASSERT_TRUE(DbfTransferCards(table, dir.Dos("WIDE.BAK"), false, nullptr, 0));
+    DbfClose(table);
+    EXPECT_EQ(CrossRead(dir.Host("WIDE.DBF"), {c.after, 1, {CrossCard{false, c.values}}}), "");
+  }
 }
 
 // Insert, widen, narrow, rename, retype and delete while the cards wait in

@@ -158,6 +158,14 @@ TEST_F(ViewerTest, DocumentsOpenInTheModeOfTheirHeader) {
     EXPECT_EQ(v.mode, c.mode);
     EXPECT_EQ(v.docStart, c.docStart);
     EXPECT_EQ(v.top, c.docStart);
+    // Hex from the top, and back: documents to their own mode, text to plain.
+    ViewerToggleHex(v);
+    EXPECT_EQ(v.mode, vmHex);
+    EXPECT_EQ(v.top, c.docStart);
+    ViewerToggleHex(v);
+    EXPECT_EQ(v.mode, c.mode == vmDosText ? vmPlain : c.mode);
+    EXPECT_EQ(v.docStart, c.docStart);
+    EXPECT_EQ(v.top, c.docStart);
   }
 }
 
@@ -395,6 +403,32 @@ TEST_F(ViewerTest, SearchFindsTextAcrossEveryBufferEdge) {
   EXPECT_EQ(ViewerFindForward(v, 0, "ABCD"), 4);
   EXPECT_EQ(ViewerFindForward(v, 0, ""), 4);
   EXPECT_EQ(ViewerFindForward(v, 0, "BC"), 2);
+}
+
+// Every match, in order, as a plain scan of the whole file with FindUpper
+// finds them: the search tries the places of the text's rarest byte first.
+TEST_F(ViewerTest, SearchFindsEveryMatchAPlainScanFinds) {
+  std::string bytes;
+  for (int i = 0; i < 300; ++i)
+    bytes += "Regel " + std::to_string(i) + ": bEdrag 12,5" + (i % 7 ? "" : "0 QUIZ") +
+             (i % 11 ? " caf\x82" : " CAF\x90") + " a-b\r\n";
+  std::string name = Write("ZOEKEN.TXT", bytes);
+  const char* texts[] = {"REGEL 5", ": B", "Q", "QUIZ", "E", "12,50", "  ", "A-B", "CAF\x82",
+                         "\x82 A", "L 29", "\r\nREGEL 29"};
+  for (uint16_t size : {64, 5000}) {
+    Open(name, size);
+    for (const char* t : texts) {
+      SCOPED_TRACE(std::string(t) + " buffer " + std::to_string(size));
+      int64_t from = 0;
+      for (int n = 0; n < 400; ++n) {
+        int at = FindUpper(t, bytes.data() + from, bytes.size() - size_t(from));
+        int64_t want = at ? from + at : v.fileSize + 1;
+        ASSERT_EQ(ViewerFindForward(v, from, t), want) << "match " << n;
+        if (!at) break;
+        from = want;
+      }
+    }
+  }
 }
 
 TEST_F(ViewerTest, FileLargerThanTheFileLayerReachEndsThere) {

@@ -5,7 +5,8 @@
 #   tm ARGS...          tmux on that server
 #   fail TEXT           says why, shows the files in $work and the screen, exits 1
 #   wait_for TEXT       waits up to 5 s for a fixed text on the screen, else fails
-#   tmux_run PROG       runs PROG in an 80 x 25 session; its exit code goes to $work/rc
+#   tmux_run PROG ARG.. runs PROG with its arguments in an 80 x 25 session; its
+#                       exit code goes to $work/rc
 #   wait_exit WHY       waits up to 5 s for PROG to end (WHY says on what), fails unless with 0
 #   shell_session C R   a fresh session of C x R running an interactive /bin/sh
 #                       in $work with the prompt "fc$ "; its output bytes go to
@@ -51,7 +52,7 @@ wait_for() {
 
 tmux_run() {
   [ -x "$1" ] || fail "no program $1"
-  tm new-session -d -x 80 -y 25 "$(printf '%q; echo $? > %q; sleep 60' "$1" "$work/rc")" ||
+  tm new-session -d -x 80 -y 25 "$(printf '%q ' "$@"; printf '; echo $? > %q; sleep 60' "$work/rc")" ||
     fail "tmux did not start"
 }
 
