@@ -236,5 +236,28 @@ TEST_F(EdgeTest, AFileWithoutItsNotebookMarkIsRefused) {
   }
 }
 
+TEST_F(EdgeTest, OpeningASourceEmptiesTheLinkTable) {
+  for (int i = 0; i <= ImpMaxFields; ++i) FieldMap[i] = int16_t(i % 3 - 1);
+  Write("A.TXT", "a,b\r\n");
+  ASSERT_TRUE(Open(imDelimited, "A.TXT"));
+  EXPECT_EQ(FieldMap[0], -1);  // entry 0 is no field's
+  for (int i = 1; i <= ImpMaxFields; ++i) EXPECT_EQ(FieldMap[i], 0) << i;
+}
+
+TEST(ImpPrintableText, ControlCodesBecomeBlanksWithinTheWidth) {
+  struct Case {
+    std::string text;
+    int width;
+    std::string shown;
+  } cases[] = {
+      {"a\rb\nc\x1A\x7F\x82", 9, "a b c \x7F\x82 "},
+      {"kort", 0, ""},
+      {std::string(100, 'x'), 80, std::string(80, 'x')},
+      {std::string(100, 'x'), 120, std::string(80, 'x')},
+      {"", 3, "   "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ImpPrintableText(c.text, c.width), c.shown) << c.text;
+}
+
 }  // namespace
 }  // namespace fc
