@@ -253,6 +253,7 @@ std::string IdxSideName(const std::string& indexName) {
 
 void IdxSideOpen(const IdxFile& f, bool writable, bool fresh) {
   IdxSideClose(f);
+  if (!IdxSideFiles) return;
   Side s;
   s.id = f.id;
   s.index = f.file.name;

@@ -82,6 +82,9 @@ inline std::string IdxKey;
 inline int32_t IdxDataRef = 0;
 inline bool IdxOk = false;
 inline bool IdxShared = false;
+// Off while a file that no other program can know yet is created or opened
+// (a list or build under a fresh temporary name): it gets no side file.
+inline bool IdxSideFiles = true;
 inline bool IdxUpperKeys = true;
 inline bool IdxInclude = false;
 inline bool IdxChangedByOther = false;

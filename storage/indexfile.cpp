@@ -296,6 +296,7 @@ void IdxResetState() {
   IdxDataRef = 0;
   IdxOk = false;
   IdxShared = false;
+  IdxSideFiles = true;
   IdxUpperKeys = true;
   IdxInclude = false;
   IdxChangedByOther = false;

@@ -69,6 +69,7 @@ bool CreateTempList() {
   std::string name = TempFileName();
   if (name.empty()) return false;
   SavedValue<bool> shared(IdxShared, false);
+  SavedValue<bool> sideless(IdxSideFiles, false);
   if (!IdxCreate(DirList.index, name, DirKeyLength, true)) {
     SavedValue<bool> show(ShowErrors, false);
     EraseFile(name);
