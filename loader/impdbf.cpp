@@ -49,7 +49,8 @@ bool ImpOpenDbfTable() {
   std::string name = ChangeExt(ImportFileName, ".DBF");
   if (!VersionAccepted(name) || !DbfOpenReadOnly(ImpSourceTable, name)) return false;
   ImportSource.fieldCount = ImpSourceTable.fieldCount;
-  ImpRecordCount = ImpSourceTable.cardCount;
+  // a count the table unit could not correct (negative) gives no record
+  ImpRecordCount = std::max<int32_t>(ImpSourceTable.cardCount, 0);
   return true;
 }
 

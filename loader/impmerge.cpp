@@ -12,8 +12,6 @@ namespace fc {
 
 namespace {
 
-constexpr char CR = 0x0D;
-
 bool OpenTextFile() {
   ImpClearSource();
   if (!FileExists(ImportFileName)) return false;

@@ -125,5 +125,17 @@ TEST_F(DbfSourceTest, ACountThatDisagreesIsNotWrittenIntoTheSource) {
   EXPECT_EQ(test::ReadBytes(Host("KLANT.DBF")), table);
 }
 
+TEST_F(DbfSourceTest, ANegativeCountGivesNoMoreRecordsThanCanBeRead) {
+  test::RunWriter("dbfsource.py", dir.path);
+  std::string table = test::ReadBytes(Host("KLANT.DBF"));
+  table[6] = char(0xFE);  // the header's count: FFFE0005h
+  table[7] = char(0xFF);
+  Write("KLANT.DBF", table);
+  ASSERT_TRUE(Open(imDbf, "KLANT.DBF"));
+  int32_t count = ImpRecordCount;
+  EXPECT_EQ(int32_t(ReadAll().size()), count);
+  EXPECT_TRUE(ImpAtEnd());
+}
+
 }  // namespace
 }  // namespace fc
