@@ -134,13 +134,15 @@ void ImpNextRecord() {
 
 namespace {
 
-// Field n of the split text record at the position.
+// Field n of the text record at the position, split once.
 std::string TextField(int32_t start, int n) {
-  if (ImportMode == imDelimited)
-    ImpSplitDelimRecord(start);
-  else
-    ImpSplitMergeRecord(start);
   const ImpSplitRecord& s = ImportSource.split;
+  if (s.start != start) {
+    if (ImportMode == imDelimited)
+      ImpSplitDelimRecord(start);
+    else
+      ImpSplitMergeRecord(start);
+  }
   if (n > s.count) {
     ImpClearText();
     return {};

@@ -83,9 +83,9 @@ void AddLine(ImpSplitRecord& s, ImpSplitField& f, const std::string& line, size_
     return;
   }
   ImpAddText(s, f, line.data(), endAt + 1);
-  char last = f.length ? s.bytes.back() : 0;
+  char last = f.length ? s.bytes[s.used - 1] : 0;
   if (last == MergeFieldEnd || last == MergeRecordEnd) {
-    s.bytes.pop_back();
+    --s.used;
     --f.length;
   }
 }

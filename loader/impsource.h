@@ -5,6 +5,7 @@
 // their records and fields to the import program. Also the link table
 // FieldMap, which every newly opened source starts empty, and the text
 // buffer that holds the full text of the last field read.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -59,7 +60,8 @@ struct ImpSplitRecord {
   int32_t start = -1;  // file position of the record; -1 = none
   int32_t end = 0;     // file position after it
   int count = 0;       // fields found, at most ImpMaxFields
-  std::string bytes;   // the fields' texts, one after the other
+  std::vector<char> bytes;  // the fields' texts, one after the other: used of them
+  size_t used = 0;
   std::vector<ImpSplitField> fields;
 };
 
@@ -67,14 +69,14 @@ struct ImpSplitRecord {
 inline void ImpStartSplit(ImpSplitRecord& s, int32_t start) {
   s.start = start;
   s.count = 0;
-  s.bytes.clear();
+  s.used = 0;
   if (s.fields.size() < ImpMaxFields + 1) s.fields.resize(ImpMaxFields + 1);
 }
 
 // The text of a field begins where the texts so far end; bytes are only
 // ever added to the field begun last.
 inline void ImpStartText(ImpSplitRecord& s, ImpSplitField& f) {
-  f.offset = static_cast<uint32_t>(s.bytes.size());
+  f.offset = static_cast<uint32_t>(s.used);
   f.length = 0;
   f.cut = false;
 }
@@ -85,7 +87,9 @@ inline void ImpAddText(ImpSplitRecord& s, ImpSplitField& f, const char* p, size_
     f.cut = true;
     n = room;
   }
-  s.bytes.append(p, n);
+  if (s.used + n > s.bytes.size()) s.bytes.resize(std::max(2 * s.bytes.size(), s.used + n + 256));
+  std::memcpy(s.bytes.data() + s.used, p, n);
+  s.used += n;
   f.length += static_cast<uint32_t>(n);
 }
 
