@@ -9,6 +9,7 @@
 #include "definition/cfgwriter.h"
 #include "definition/snapshot.h"
 #include "platform/drives.h"
+#include "platform/network.h"
 #include "support/files.h"
 #include "support/ioerrors.h"
 #include "tests/common/tables.h"
@@ -43,6 +44,7 @@ void CfgFileTest::SetUp() {
 
 void CfgFileTest::TearDown() {
   Reset();
+  InitNetwork();  // a test may have scripted it
   DefinitionTest::TearDown();
 }
 
