@@ -140,13 +140,14 @@ void WriteRecord(TextFile& f, int code, const std::string& dbfName, bool isDef) 
   }
 }
 
-// The name of the new file beside the old one: the extension's first two
-// letters after a "$" (KLANT.DEF is written as KLANT.$DE).
+// The name of a new file beside the old one: the extension's last two
+// letters after a "$" (KLANT.DEF is written as KLANT.$EF, its backup
+// KLANT.DEB as KLANT.$EB).
 std::string NewFileName(const std::string& name) {
   std::string ext = NamePart(name);
   size_t dot = ext.rfind('.');
-  ext = dot == std::string::npos ? "" : ext.substr(dot + 1, 2);
-  return ChangeExt(name, ".$" + ext);
+  ext = dot == std::string::npos ? "" : ext.substr(dot + 1);
+  return ChangeExt(name, ".$" + ext.substr(ext.size() > 2 ? ext.size() - 2 : 0));
 }
 
 // The old file's bytes into the backup; the old file is only read.
@@ -170,6 +171,20 @@ bool CopyFileTo(const std::string& from, const std::string& to) {
 void EraseQuietly(const std::string& name) {
   SavedValue<bool> quiet(ShowErrors, false);
   EraseFile(name);
+}
+
+// A file of an earlier save that was cut off, unless another save writes it.
+void EraseLeftOver(const std::string& name) {
+  if (FileExists(name) && !FileInUse(name)) EraseQuietly(name);
+}
+
+// The backup is complete before it replaces an older one.
+bool MakeBackup(const std::string& name, const std::string& backup) {
+  std::string temp = NewFileName(backup);
+  EraseLeftOver(temp);
+  if (CopyFileTo(name, temp) && ReplaceFile(temp, backup)) return true;
+  EraseQuietly(temp);
+  return false;
 }
 
 // A saved definition is current: formula index files carry + 125 from now on.
@@ -203,13 +218,13 @@ bool WriteConfiguration(std::string& name, const std::string& dbfName, bool isDe
           "definitie: " + kept + ".");
   }
   std::string temp = NewFileName(name);
-  if (FileExists(temp) && !FileInUse(temp)) EraseQuietly(temp);  // of a save cut off
+  EraseLeftOver(temp);
   TextFile f;
   if (!CreateTextNew(f, temp)) return false;
   CfgWriteRecords(f, dbfName, isDef);
   bool ok = !IOFailed && CommitText(f);
   ok = CloseText(f) && ok;
-  if (ok && !backupName.empty() && FileExists(name)) ok = CopyFileTo(name, backupName);
+  if (ok && !backupName.empty() && FileExists(name)) ok = MakeBackup(name, backupName);
   ok = ok && ReplaceFile(temp, name);
   if (!ok) {
     EraseQuietly(temp);
