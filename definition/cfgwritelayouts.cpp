@@ -35,9 +35,11 @@ std::string FieldItem(const CardFileArray* links, int link, int fieldNo) {
   return link == FormulaFile ? name : CfgFieldItem(name);
 }
 
-// The item with its link suffix.
+// The item with its link suffix. A column of no field in the main table
+// writes its link all the same: a blank line would be passed over.
 std::string FieldRef(const CardFileArray* links, int link, int fieldNo) {
-  return FieldItem(links, link, fieldNo) + CfgLinkSuffix(link);
+  std::string item = FieldItem(links, link, fieldNo) + CfgLinkSuffix(link);
+  return Trim(item).empty() ? item + ",0" : item;
 }
 
 // A text and its further lines (CR LF, a lone CR or LF).

@@ -78,7 +78,7 @@ void WriteExitMenus(TextFile& f) {
     const ExitMenuEntry& e = ExitMenus[size_t(n)];
     bool value = UpCase(e.kind) == 'V';
     std::string link = value ? "0" : e.link == FormulaFile ? "@" : Num(e.link);
-    Item(f, 27, std::string(1, e.kind ? e.kind : ' ') + "," + link + ":" +
+    Item(f, 27, CfgNoCommas(std::string(1, e.kind ? e.kind : ' ')) + "," + link + ":" +
                     Pad(CfgNoCommas(e.fieldOrValue), 30) + "," + Num(e.index) + "," +
                     Pad(CfgNoCommas(HeapText(e.menuText)), 15) + "," +
                     CfgStripConfigDir(HeapText(e.target)));

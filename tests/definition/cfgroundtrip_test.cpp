@@ -209,6 +209,21 @@ const std::vector<Feature>& Features() {
          EXPECT_EQ(Card(3).flags, CardFieldHideLabel);
          EXPECT_EQ(Card(3).editNo, 1);
        }},
+      {"a print item and a list column of no field",
+       [] {
+         PrintLayoutAddField(Printers[1].layouts[PrintBody], 0, 0);
+         ListLayoutAddField(MainListLayout, 0, 0);
+       },
+       [] {
+         ASSERT_EQ(Printers[1].layouts[PrintBody].count, 3);
+         EXPECT_EQ(Body(3).fieldNo, 0);
+         EXPECT_EQ(MainListLayout.count, 4);
+       }},
+      {"an exit menu whose kind is a comma", [] { ExitMenus[1].kind = ','; },
+       [] {
+         EXPECT_EQ(ExitMenus[1].kind, ';');
+         EXPECT_EQ(ExitMenus[1].index, 1);
+       }},
   };
   return features;
 }
