@@ -1,6 +1,7 @@
 #include "editor/startup.h"
 
 #include "definition/startup.h"
+#include "editor/memoedit.h"
 #include "editor/txtloop.h"
 
 namespace fc {
@@ -8,6 +9,7 @@ namespace fc {
 void EditorStartup() {
   DefinitionStartup();
   TxtEngineInit();
+  MemoUnitInit();
 }
 
 }  // namespace fc

@@ -1,7 +1,11 @@
 // Evaluates the input as a formula in all three kinds, checks it in skip
 // mode, and uses it as a formula field that other formulas read, over a
-// small main table with a linked table. Results must stay within their
-// limits and be values the 6-byte real holds; nesting must unwind.
+// small main table with a linked table. Then every built-in function in turn
+// gets the input as its arguments (the first byte picks the function). Results
+// must stay within their limits and be values the 6-byte real holds; nesting
+// must unwind; no sequence-number file or message window stays open. Drives
+// C: and D: are a temporary directory, so that the file functions touch
+// nothing else; every key read gets Esc.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,7 +16,9 @@
 #include "storage/cardfiles.h"
 #include "storage/dbase.h"
 #include "storage/formula.h"
+#include "storage/functions.h"
 #include "storage/index.h"
+#include "storage/seqnum.h"
 #include "support/keys.h"
 #include "support/messages.h"
 #include "tests/common/tables.h"
@@ -30,7 +36,7 @@ void SetUpOnce() {
   std::string d = mkdtemp(templ) ? templ : "/tmp";
   fc::InitMessages();
   fc::KeyUnitInit();
-  fc::InitDrives("D=" + d, d);
+  fc::InitDrives("C=" + d + ";D=" + d, d);
   fc::UseVirtualClock(fc::DosDate{2026, 12, 26, 6}, fc::DosTime{9, 0, 0, 0});
   fc::UseKeyScript();
   fc::KeyScriptEndedProc = KeysEnded;  // every message's key: Esc
@@ -38,6 +44,7 @@ void SetUpOnce() {
   fc::DbfUnitInit();
   fc::IdxUnitInit();
   fc::CardFilesUnitInit();
+  fc::FunctionsUnitInit();
   fc::DbfVerbose = false;
   if (!fc::test::MakeTable(mainTable, "D:\\KLANT.DBF",
                            {{"NAAM", 'C', 0, 20, 0},
@@ -69,6 +76,27 @@ void CheckNumber(fc::Real6 r) {
   if (!(fc::Real6FromBytes(bytes) == r)) std::abort();
 }
 
+void Check(const std::string& source, fc::FormulaKind kind) {
+  fc::Real6 number;
+  bool error = false;
+  std::string text = fc::EvaluateFormula(source, kind, number, error, true, false);
+  if (text.size() > fc::FormulaValueMax) std::abort();
+  if (kind == fc::FormulaKind::YesNo && number.value != 0 && number.value != 1) std::abort();
+  CheckNumber(number);
+}
+
+// The function that the byte picks, with the rest as its arguments.
+void CallFunction(uint8_t pick, const std::string& args) {
+  size_t texts = fc::TextFunctions.size(), numbers = fc::NumberFunctions.size();
+  size_t n = pick % (texts + numbers + fc::YesNoFunctions.size());
+  if (n < texts) return Check(std::string(fc::TextFunctions[n].name) + "(" + args, fc::FormulaKind::Text);
+  n -= texts;
+  if (n < numbers)
+    return Check(std::string(fc::NumberFunctions[n].name) + "(" + args, fc::FormulaKind::Number);
+  n -= numbers;
+  Check(std::string(fc::YesNoFunctions[n].name) + "(" + args, fc::FormulaKind::YesNo);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -81,15 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fc::ResetFormulaResults();
 
   for (fc::FormulaKind kind :
-       {fc::FormulaKind::Number, fc::FormulaKind::Text, fc::FormulaKind::YesNo}) {
-    fc::Real6 number;
-    bool error = false;
-    std::string text = fc::EvaluateFormula(source, kind, number, error, true, false);
-    if (text.size() > fc::FormulaValueMax) std::abort();
-    if (kind == fc::FormulaKind::YesNo && number.value != 0 && number.value != 1) std::abort();
-    CheckNumber(number);
-  }
+       {fc::FormulaKind::Number, fc::FormulaKind::Text, fc::FormulaKind::YesNo})
+    Check(source, kind);
   for (char type : {'N', 'C', 'L', 'D'}) fc::CheckFormula(source, type);
+  if (!source.empty()) {
+    std::string args = source.substr(1);
+    CallFunction(uint8_t(source[0]), args);
+  }
 
   // The input as formula fields that read each other and the input.
   fc::ClearFormulas();
@@ -102,5 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (text.size() > fc::FieldTextMax) std::abort();
   }
   if (fc::FormulaDepth != 0 || fc::IdxDataRef != 1) std::abort();
+  if (fc::SeqNumFile.mode != fc::fmClosed || fc::MessageWindow.Open) std::abort();
   return 0;
 }

@@ -1,6 +1,8 @@
 // Opens an index file made of the input and walks it both ways, looks keys
 // up, and adds and deletes a few, so that every page the file offers is read
-// and checked. The last byte chooses duplicates and multi-user mode.
+// and checked. The last byte chooses duplicates and multi-user mode, and
+// whether the input ends in the index's side file (whose images the open
+// puts back), of the length given by the two bytes before the last.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
+#include "storage/idxjournal.h"
 #include "storage/index.h"
 #include "support/keys.h"
 #include "support/messages.h"
@@ -31,6 +34,10 @@ std::string Dir() {
 
 void KeysEnded() {}
 
+std::string Part(const std::string& s, size_t at, size_t n) {
+  return at < s.size() ? s.substr(at, n) : std::string();
+}
+
 void Walk(fc::IdxFile& f, bool forward) {
   fc::IdxClearKey(f);
   for (int i = 0; i < 20000; ++i) {
@@ -44,13 +51,21 @@ void Walk(fc::IdxFile& f, bool forward) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 18) return 0;
   std::string dir = Dir();
+  uint8_t last = data[size - 1];
+  size_t sideSize = (last & 8) ? std::min<size_t>(data[size - 3] | (data[size - 2] << 8), size - 18)
+                               : 0;
+  size_t indexSize = size - sideSize;
   std::ofstream(dir + "/F.IX1", std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(indexSize));
+  // Nothing of an earlier run stays beside the file.
+  std::string side = dir + "/" + fc::IdxSideName("F.IX1");
+  std::ofstream(side, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data) + indexSize,
+             static_cast<std::streamsize>(size - indexSize));
   fc::UseVirtualClock(fc::DosDate{2026, 12, 26, 6}, fc::DosTime{9, 0, 0, 0});  // no real pauses
   fc::UseKeyScript();
   fc::KeyScriptEndedProc = KeysEnded;  // every message's key: Esc
   fc::IdxResetState();
-  uint8_t last = data[size - 1];
   fc::IdxShared = (last & 2) != 0;
   fc::IdxUpperKeys = (last & 4) == 0;
 
@@ -60,18 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fc::IdxOpen(f, "D:\\F.IX1", keyLength, (last & 1) != 0)) return 0;
   Walk(f, true);
   Walk(f, false);
-  std::string tail(reinterpret_cast<const char*>(data) + 18, std::min<size_t>(size - 18, 40));
+  std::string tail(reinterpret_cast<const char*>(data) + 18, std::min<size_t>(indexSize - 18, 40));
   for (size_t i = 0; i < 4; ++i) {
-    fc::IdxKey = tail.substr(i * 3, 5);
+    fc::IdxKey = Part(tail, i * 3, 5);
     fc::IdxDataRef = static_cast<int32_t>(i);
     fc::IdxFindKey(f);
     fc::IdxNextKey(f);
-    fc::IdxKey = tail.substr(i * 2, 3);
+    fc::IdxKey = Part(tail, i * 2, 3);
     fc::IdxSearchKey(f);
     fc::IdxPrevKey(f);
   }
   for (size_t i = 0; i < 12; ++i) {
-    fc::IdxKey = tail.substr(i, 4);
+    fc::IdxKey = Part(tail, i, 4);
     fc::IdxDataRef = static_cast<int32_t>(i);
     (i % 3 == 2) ? fc::DeleteKey(f) : fc::AddKey(f);
   }

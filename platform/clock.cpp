@@ -47,8 +47,8 @@ void HostNow(int64_t& days, int64_t& ms) {
   ms = ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000LL + ts.tv_nsec / 1000000;
 }
 
-void HostWait(unsigned ms) {
-  timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+void HostWait(uint64_t us) {
+  timespec left{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }
@@ -132,8 +132,10 @@ uint32_t TicksSinceMidnight() {
 
 void Delay(unsigned ms) {
   VideoFlush();
-  C.backend.wait(ms);
+  C.backend.wait(uint64_t(ms) * 1000);
 }
+
+void PauseMicros(unsigned us) { C.backend.wait(us); }
 
 uint64_t MonotonicMicros() { return C.backend.micros(); }
 

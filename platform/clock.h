@@ -15,6 +15,9 @@ DosDate GetDate();
 DosTime GetTime();
 uint32_t TicksSinceMidnight();  // 18.2 ticks a second, as the BIOS counter
 void Delay(unsigned ms);        // also lets the screen catch up
+// A short pause while another program finishes a change (lock waits); the
+// screen is left alone.
+void PauseMicros(unsigned us);
 void Sound(unsigned hz);        // speaker on at hz (below 20 Hz: silence)
 void NoSound();
 // The back-end's clock that never goes back, in microseconds: for rate
@@ -29,7 +32,7 @@ uint64_t MonotonicMicros();
 struct ClockBackend {
   // Local days since 1970-01-01 and milliseconds since local midnight.
   void (*now)(int64_t& days, int64_t& msOfDay);
-  void (*wait)(unsigned ms);
+  void (*wait)(uint64_t us);      // pauses, in microseconds
   void (*speaker)(unsigned hz);  // sounds hz from now on; 0 = silence
   uint64_t (*micros)();          // a clock that never goes back, in microseconds
 };

@@ -10,7 +10,7 @@ namespace {
 struct VirtualClockState {
   int64_t startDays = 0;  // days since 1970-01-01
   int64_t startMs = 0;    // and milliseconds since midnight
-  uint64_t advanced = 0;  // milliseconds that Delay has added
+  uint64_t advanced = 0;  // microseconds that Delay and pauses have added
   unsigned hz = 0;        // the tone sounding, 0 = none
   uint64_t toneStart = 0;
   std::vector<ToneEntry> tones;
@@ -19,18 +19,18 @@ VirtualClockState V;
 
 void VirtualNow(int64_t& days, int64_t& ms) {
   days = V.startDays;
-  ms = V.startMs + static_cast<int64_t>(V.advanced);
+  ms = V.startMs + static_cast<int64_t>(V.advanced / 1000);
 }
 
-void VirtualWait(unsigned ms) { V.advanced += ms; }
+void VirtualWait(uint64_t us) { V.advanced += us; }
 
 void VirtualSpeaker(unsigned hz) {
-  if (V.hz != 0) V.tones.push_back({V.hz, static_cast<unsigned>(V.advanced - V.toneStart)});
+  if (V.hz != 0) V.tones.push_back({V.hz, static_cast<unsigned>((V.advanced - V.toneStart) / 1000)});
   V.hz = hz;
   V.toneStart = V.advanced;
 }
 
-uint64_t VirtualMicros() { return V.advanced * 1000; }
+uint64_t VirtualMicros() { return V.advanced; }
 
 const ClockBackend VirtualClock = {VirtualNow, VirtualWait, VirtualSpeaker, VirtualMicros};
 
@@ -43,7 +43,7 @@ void UseVirtualClock(DosDate date, DosTime time) {
   UseClockBackend(VirtualClock);
 }
 
-uint64_t VirtualMillis() { return V.advanced; }
+uint64_t VirtualMillis() { return V.advanced / 1000; }
 
 std::vector<ToneEntry>& ToneLog() { return V.tones; }
 

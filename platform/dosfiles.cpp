@@ -152,15 +152,18 @@ bool OwnLockCovers(const OpenDesc& d, int64_t start, uint32_t length) {
   return false;
 }
 
-// Polls until done() or maxMs have been waited: at once, then in pauses
-// that grow from 1 to 4 ms. The pauses are the clock service's, so that the
-// virtual clock of tests waits no real time.
+// Polls until done() or maxMs have been waited: at once, then in pauses that
+// grow from 20 us to 2 ms. Another program holds such a lock for one short
+// change (tens of microseconds), so the first pauses are short; the pauses
+// are the clock service's, so that the virtual clock of tests waits no real
+// time.
 template <class Done>
 bool WaitFor(unsigned maxMs, Done done) {
   if (done()) return true;
-  for (unsigned waited = 0, step = 1; waited < maxMs; step = std::min(step * 2, 4u)) {
-    step = std::min(step, maxMs - waited);
-    Delay(step);
+  const uint64_t limit = uint64_t(maxMs) * 1000;
+  for (uint64_t waited = 0, step = 20; waited < limit; step = std::min<uint64_t>(step * 2, 2000)) {
+    step = std::min(step, limit - waited);
+    PauseMicros(static_cast<unsigned>(step));
     waited += step;
     if (done()) return true;
   }

@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -73,6 +74,27 @@ void RestoreTerminalAndReport() {
 
 uintptr_t signalBase = 0;
 char altStack[64 * 1024];
+uintptr_t stackLow = 0;  // the lowest address the main stack may grow to; 0: unknown
+
+// The kernel keeps a gap of 256 pages below a stack; an overflow faults
+// within it, or within one large frame of the limit.
+constexpr uintptr_t StackGuardSpan = uintptr_t(2) << 20;
+
+void NoteStackLimit() {
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
+  void* addr = nullptr;
+  size_t size = 0;
+  if (pthread_attr_getstack(&attr, &addr, &size) == 0) stackLow = reinterpret_cast<uintptr_t>(addr);
+  pthread_attr_destroy(&attr);
+}
+
+// A fault the kernel raised in the stack's guard area: the stack ran out.
+bool StackOverflow(int sig, const siginfo_t* info) {
+  if (sig != SIGSEGV || info->si_code <= 0 || stackLow == 0) return false;
+  uintptr_t at = reinterpret_cast<uintptr_t>(info->si_addr);
+  return at + StackGuardSpan >= stackLow && at < stackLow + StackGuardSpan;
+}
 
 // Writes an unsigned number; async-signal-safe.
 char* PutNumber(char* p, unsigned v) {
@@ -103,6 +125,10 @@ void FatalSignal(int sig, siginfo_t* info, void* uctx) {
   TerminalRestore();
   int code = sig == SIGFPE ? 200 : 204;
   const char* text = sig == SIGFPE ? "Deling door nul." : "Ongeldige pointer operatie.";
+  if (StackOverflow(sig, info)) {
+    code = 202;
+    text = "Onvoldoende geheugen op Stack. Vergroot de stacklimiet (ulimit -s).";
+  }
   uintptr_t addr = FaultAddress(info, uctx);
   uintptr_t rel = addr >= signalBase ? addr - signalBase : addr;
   char buf[160];
@@ -121,6 +147,7 @@ void FatalSignal(int sig, siginfo_t* info, void* uctx) {
 
 void InstallFatalSignals() {
   signalBase = ImageBase();
+  NoteStackLimit();
   stack_t ss{};
   ss.ss_sp = altStack;
   ss.ss_size = sizeof altStack;

@@ -10,7 +10,8 @@
 // RunProgram, which then runs the exit chain and returns the exit code. An
 // allocation failure (std::bad_alloc) is run-time error 203. SIGSEGV, SIGBUS
 // and SIGFPE restore the terminal and end at once with a message written
-// from the signal handler.
+// from the signal handler: 202 for a fault in the stack's guard area (the
+// stack ran out), 200 for SIGFPE, 204 for the others.
 #include <cstdint>
 #include <functional>
 #include <string>

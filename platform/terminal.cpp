@@ -141,12 +141,21 @@ void LeaveRaw() {
   tcsetattr(0, TCSADRAIN, &Term.saved);
 }
 
-void FatalSignal(int sig) {
+void FatalSignal(int sig, siginfo_t* info, void* uctx) {
   if (TermRaw) WriteAll(1, Term.belowSeq, Term.belowLen);
   LeaveRaw();
   TermActive = 0;
-  for (int i = 0; i < SignalCount; ++i)
-    if (SignalsRestored[i] == sig) sigaction(sig, &Term.previous[i], nullptr);
+  for (int i = 0; i < SignalCount; ++i) {
+    if (SignalsRestored[i] != sig) continue;
+    const struct sigaction& prev = Term.previous[i];
+    sigaction(sig, &prev, nullptr);
+    // A handler that reads the fault's details gets them: raising the
+    // signal again would lose where the fault was.
+    if ((prev.sa_flags & SA_SIGINFO) && prev.sa_sigaction) {
+      prev.sa_sigaction(sig, info, uctx);
+      return;
+    }
+  }
   raise(sig);
 }
 
@@ -182,10 +191,10 @@ void InstallHandlers() {
   Term.handlersInstalled = true;
   struct sigaction sa{};
   sigemptyset(&sa.sa_mask);
-  sa.sa_handler = FatalSignal;
+  sa.sa_sigaction = FatalSignal;
   // On the process's own signal stack, where there is one: a stack overflow
   // must reach the handlers of the fatal errors too.
-  sa.sa_flags = SA_ONSTACK;
+  sa.sa_flags = SA_ONSTACK | SA_SIGINFO;
   for (int i = 0; i < SignalCount; ++i) {
     sigaction(SignalsRestored[i], nullptr, &Term.previous[i]);
     // A signal the caller chose to ignore (nohup) stays ignored.

@@ -12,7 +12,7 @@ mode="${1:-test}"
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev ncurses-base)
 if [ "$mode" != run ]; then
-  packages+=(libgtest-dev libgmock-dev python3 python3-dbfread tmux libwpd-tools)
+  packages+=(libgtest-dev libgmock-dev python3 python3-dbfread tmux libwpd-tools fp-compiler)
   [ "${FC_FUZZ:-OFF}" = ON ] && packages+=(clang libclang-rt-dev)
 fi
 missing=()

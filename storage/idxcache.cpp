@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "storage/indexfile.h"
 #include "support/ioerrors.h"
+#include "support/lebytes.h"
+#include "support/saved.h"
 
 namespace fc {
 
@@ -31,6 +34,12 @@ struct OpenEntry {
   // Page record -> slot: -1 = not cached, -2 - slot = read with its
   // neighbours and not asked for yet (kept here, where a lookup looks anyway).
   std::vector<int32_t> slotOf;
+  // Records freed and not written yet, with the next free record each points
+  // at, in the order freed: the head of the free chain is the last.
+  std::vector<std::pair<int32_t, int32_t>> freed;
+  // Slots that turned dirty, with their records; an entry whose slot has
+  // since been written or taken for another page no longer counts.
+  std::vector<std::pair<int, int32_t>> dirty;
 };
 
 // Pages come in chunks of 2 MB on 2 MB boundaries, where the system can back
@@ -209,20 +218,6 @@ void Claim(int s, OpenEntry& e, int32_t rec) {
   Touch(s);
 }
 
-int32_t GetLong(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
-}
-
-void PutLong(uint8_t* p, int32_t v) {
-  uint32_t u = static_cast<uint32_t>(v);
-  p[0] = static_cast<uint8_t>(u);
-  p[1] = static_cast<uint8_t>(u >> 8);
-  p[2] = static_cast<uint8_t>(u >> 16);
-  p[3] = static_cast<uint8_t>(u >> 24);
-}
-
 bool ChildOk(int32_t child, int32_t self, int32_t recordCount) {
   return child == 0 || (child >= 1 && child < recordCount && child != self);
 }
@@ -243,10 +238,10 @@ int32_t ReadGroup(IdxFile& f, int32_t rec, int32_t& count) {
   int32_t want = std::min<int32_t>(AheadRecords, f.recordCount - first);
   if (want <= 1) return 0;
   cache.group.resize(static_cast<size_t>(want) * f.file.recSize);
-  bool show = ShowErrors;
-  ShowErrors = false;
-  count = ReadBlock(f.file, first, static_cast<uint16_t>(want), cache.group.data());
-  ShowErrors = show;
+  {
+    SavedValue<bool> show(ShowErrors, false);
+    count = ReadBlock(f.file, first, static_cast<uint16_t>(want), cache.group.data());
+  }
   if (rec >= first + count) count = 0;
   return count > 0 ? first : 0;
 }
@@ -266,6 +261,21 @@ void KeepGroup(IdxFile& f, OpenEntry& e, int32_t first, int32_t count, int32_t e
     Claim(s, e, r);
     Map(e, r, s, true);
   }
+}
+
+// Before a record beyond the file as this program knows it counts as damage,
+// the file is counted again: another program may have grown it. 1: it grew;
+// 0: it did not; -1: the count failed (reported), or the file was read anew
+// (another program's change) and the operation at work starts again.
+int Recount(IdxFile& f) {
+  uint32_t seen = f.refreshes;
+  int grew = IdxRecount(f);
+  return f.refreshes != seen ? -1 : grew;
+}
+
+int Damaged() {
+  IdxUnitError(IdxErrFormat);
+  return -1;
 }
 
 }  // namespace
@@ -312,9 +322,35 @@ void IdxCacheUnregister(uint32_t id) {
 
 IdxPage& IdxSlotPage(int slot) { return PageOf(slot); }
 
+int32_t IdxSlotRecord(int slot) { return cache.info[static_cast<size_t>(slot)].rec; }
+
+namespace {
+
+bool StillDirty(const OpenEntry& e, const std::pair<int, int32_t>& d) {
+  const SlotInfo& x = cache.info[static_cast<size_t>(d.first)];
+  return x.dirty && x.owner == e.id && x.rec == d.second;
+}
+
+// The file's dirty slots, each once, in record order.
+void DirtySlots(OpenEntry& e) {
+  auto& d = e.dirty;
+  d.erase(std::remove_if(d.begin(), d.end(), [&](const auto& x) { return !StillDirty(e, x); }),
+          d.end());
+  std::sort(d.begin(), d.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  d.erase(std::unique(d.begin(), d.end()), d.end());
+}
+
+}  // namespace
+
 void IdxMarkDirty(int slot) {
   SlotInfo& x = cache.info[static_cast<size_t>(slot)];
-  if (IdxOk && x.owner != 0) x.dirty = true;
+  if (!IdxOk || x.owner == 0 || x.dirty) return;
+  x.dirty = true;
+  OpenEntry* e = FindEntry(x.owner);
+  if (!e) return;
+  e->dirty.emplace_back(slot, x.rec);
+  // Pages written back to make room leave entries behind.
+  if (e->dirty.size() > 4096 && e->dirty.size() > 2 * cache.info.size()) DirtySlots(*e);
 }
 
 bool IdxSlotDirty(int slot) { return cache.info[static_cast<size_t>(slot)].dirty; }
@@ -352,9 +388,13 @@ int IdxGetSlot(IdxFile& f, int32_t rec) {
     Touch(s);
     return s;
   }
-  if (rec < 1 || rec >= f.recordCount) {
-    IdxUnitError(IdxErrFormat);
-    return -1;
+  if (rec < 1) return Damaged();
+  if (rec >= f.recordCount) {
+    int grew = Recount(f);
+    if (grew < 0) return -1;
+    if (grew == 0 || rec >= f.recordCount) return Damaged();
+    e = FindEntry(f.id);
+    if (!e) return -1;
   }
   int32_t count = 0;
   int32_t first = ReadGroup(f, rec, count);
@@ -369,15 +409,18 @@ int IdxGetSlot(IdxFile& f, int32_t rec) {
     return -1;  // the slot stays free
   }
   if (!IdxUnpackPage(bytes, f.keyLength, rec, f.recordCount, PageOf(s))) {
-    IdxUnitError(IdxErrFormat);
-    return -1;
+    int grew = Recount(f);
+    if (grew < 0) return -1;  // the slot stays free
+    if (grew == 0 || !IdxUnpackPage(bytes, f.keyLength, rec, f.recordCount, PageOf(s)))
+      return Damaged();
   }
   Claim(s, *e, rec);
   if (first > 0) KeepGroup(f, *e, first, count, rec);
   return s;
 }
 
-int IdxNewSlot(IdxFile& f, int32_t& rec) {
+int IdxNewSlot(IdxFile& f, int32_t& rec, IdxPage& before, bool& reused) {
+  reused = false;
   OpenEntry* e = FindEntry(f.id);
   if (!e) {
     IdxOk = false;
@@ -386,7 +429,11 @@ int IdxNewSlot(IdxFile& f, int32_t& rec) {
   int s = TakeSlot();
   if (s < 0) return -1;
   int32_t r = f.header.firstFree;
-  if (r != -1) {
+  if (r != -1 && !e->freed.empty() && e->freed.back().first == r) {
+    f.header.firstFree = e->freed.back().second;
+    f.header.freeCount -= 1;
+    e->freed.pop_back();
+  } else if (r != -1) {
     // A free record may have come in with its neighbours; one that was used
     // as a page is a damaged chain.
     if (MappedAhead(*e, r)) Release(MappedSlot(*e, r));
@@ -398,11 +445,15 @@ int IdxNewSlot(IdxFile& f, int32_t& rec) {
       IdxOk = false;
       return -1;
     }
-    int32_t next = GetLong(cache.scratch);
+    int32_t next = GetLe32s(cache.scratch);
     if (next != -1 && (next < 1 || next >= f.recordCount || next == r)) {
       IdxUnitError(IdxErrFormat);
       return -1;
     }
+    // Every byte kept, so that the caller can look whether it is a page and
+    // the record can be put back as it was.
+    IdxUnpackPage(cache.scratch, f.keyLength, r, f.recordCount, before);
+    reused = true;
     f.header.firstFree = next;
     f.header.freeCount -= 1;
   } else {
@@ -416,39 +467,62 @@ int IdxNewSlot(IdxFile& f, int32_t& rec) {
 }
 
 void IdxFreePage(IdxFile& f, int32_t rec) {
-  if (OpenEntry* e = FindEntry(f.id)) {
-    int s = MappedSlot(*e, rec);
-    if (s >= 0) Release(s);
-  }
-  int size = IdxItemSize(f.keyLength);
-  std::memset(cache.scratch, 0, static_cast<size_t>(size));
-  PutLong(cache.scratch, f.header.firstFree);
-  if (WriteBlock(f.file, rec, 1, cache.scratch) != 1) {
-    IdxOk = false;
-    return;
-  }
+  OpenEntry* e = FindEntry(f.id);
+  if (!e) return;
+  int s = MappedSlot(*e, rec);
+  if (s >= 0) Release(s);
+  e->freed.emplace_back(rec, f.header.firstFree);
   f.header.firstFree = rec;
   f.header.freeCount += 1;
 }
 
-bool IdxCacheFlush(IdxFile& f) {
-  bool ok = true;
-  if (OpenEntry* e = FindEntry(f.id)) {
-    // In record order, so that the writes run through the file once.
-    for (size_t r = 0; r < e->slotOf.size(); ++r) {
-      int s = SlotOfEntry(e->slotOf[r]);
-      if (s < 0) continue;
-      if (cache.info[s].dirty && !WriteBack(s)) ok = false;
-      Release(s);
-    }
+void IdxCacheChanges(IdxFile& f, std::vector<IdxChangedRecord>& out, std::vector<uint8_t>& bytes) {
+  out.clear();
+  OpenEntry* e = FindEntry(f.id);
+  if (!e) return;
+  DirtySlots(*e);
+  const size_t size = f.file.recSize;
+  bytes.assign((e->dirty.size() + e->freed.size()) * size, 0);
+  uint8_t* p = bytes.data();
+  for (const auto& [s, rec] : e->dirty) {
+    IdxPackPage(PageOf(s), f.keyLength, p);
+    out.push_back({rec, p});
+    p += size;
   }
-  f.header.root = f.root;
-  return ok;
+  for (const auto& [rec, next] : e->freed) {
+    PutLe32(p, static_cast<uint32_t>(next));
+    out.push_back({rec, p});
+    p += size;
+  }
+}
+
+bool IdxCacheChanged(const IdxFile& f) {
+  OpenEntry* e = FindEntry(f.id);
+  if (!e) return false;
+  if (!e->freed.empty()) return true;
+  for (const auto& d : e->dirty)
+    if (StillDirty(*e, d)) return true;
+  return false;
+}
+
+void IdxCacheWritten(IdxFile& f) {
+  OpenEntry* e = FindEntry(f.id);
+  if (!e) return;
+  for (const auto& d : e->dirty)
+    if (StillDirty(*e, d)) cache.info[static_cast<size_t>(d.first)].dirty = false;
+  e->dirty.clear();
+  e->freed.clear();
+}
+
+void IdxCacheForgetFreed(IdxFile& f) {
+  if (OpenEntry* e = FindEntry(f.id)) e->freed.clear();
 }
 
 void IdxCacheDrop(uint32_t id) {
   OpenEntry* e = FindEntry(id);
   if (!e) return;
+  e->freed.clear();
+  e->dirty.clear();
   for (size_t r = 0; r < e->slotOf.size(); ++r) {
     int s = SlotOfEntry(e->slotOf[r]);
     if (s >= 0) Release(s);
@@ -458,12 +532,12 @@ void IdxCacheDrop(uint32_t id) {
 void IdxPackPage(const IdxPage& page, int keyLength, uint8_t* rec) {
   const size_t itemSize = static_cast<size_t>(keyLength) + 9;
   rec[0] = page.count;
-  PutLong(rec + 1, page.left);
+  PutLe32(rec + 1, static_cast<uint32_t>(page.left));
   uint8_t* p = rec + 5;
   for (int i = 1; i <= IdxMaxItems; ++i, p += itemSize) {
     const IdxItem& it = page.items[i];
-    PutLong(p, it.ref);
-    PutLong(p + 4, it.child);
+    PutLe32(p, static_cast<uint32_t>(it.ref));
+    PutLe32(p + 4, static_cast<uint32_t>(it.child));
     p[8] = it.len;
     std::memcpy(p + 9, it.key, static_cast<size_t>(keyLength));
   }
@@ -473,12 +547,12 @@ bool IdxUnpackPage(const uint8_t* rec, int keyLength, int32_t self, int32_t reco
                    IdxPage& page) {
   const size_t itemSize = static_cast<size_t>(keyLength) + 9;
   page.count = rec[0];
-  page.left = GetLong(rec + 1);
+  page.left = GetLe32s(rec + 1);
   const uint8_t* p = rec + 5;
   for (int i = 1; i <= IdxMaxItems; ++i, p += itemSize) {
     IdxItem& it = page.items[i];
-    it.ref = GetLong(p);
-    it.child = GetLong(p + 4);
+    it.ref = GetLe32s(p);
+    it.child = GetLe32s(p + 4);
     it.len = p[8];
     std::memcpy(it.key, p + 9, static_cast<size_t>(keyLength));
     std::memset(it.key + keyLength, 0, static_cast<size_t>(IdxMaxKeyLen - keyLength));

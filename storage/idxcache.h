@@ -2,8 +2,10 @@
 // The page cache of the index unit: one set of slots shared by every open
 // index file, used least recently used first. Slots belong to an open file's
 // identity (IdxFile::id), never to the address of its record. Dirty pages are
-// packed to their file's key length when they are written back.
+// packed to their file's key length when they are written back. Reports its
+// errors through the unit's file side, storage/indexfile, which uses it.
 #include <cstdint>
+#include <vector>
 
 #include "storage/index.h"
 
@@ -28,13 +30,20 @@ uint32_t IdxCacheRegister(const FileRecord& file, int keyLength);
 void IdxCacheUnregister(uint32_t id);
 
 // Slot of page `rec` of the file, read from disk on a miss; -1 on failure
-// (IdxOk false; a page that fails its checks also reports error 1004).
+// (IdxOk false; a page that fails its checks also reports error 1004). A
+// record beyond the file as known is first counted again (IdxRecount); when
+// that read the file anew, the result is -1 without an error and the
+// operation at work starts again (IdxFile::refreshes tells).
 int IdxGetSlot(IdxFile& f, int32_t rec);
 // A new empty page from the free chain or the end of the file; -1 on failure.
-int IdxNewSlot(IdxFile& f, int32_t& rec);
-// Puts the record at the head of the free chain and empties its slot.
+// When it is a free record read from the file, `reused` is set and `before`
+// holds its bytes, unpacked whatever they are.
+int IdxNewSlot(IdxFile& f, int32_t& rec, IdxPage& before, bool& reused);
+// Puts the record at the head of the free chain and empties its slot; the
+// record is written with the file's other changes.
 void IdxFreePage(IdxFile& f, int32_t rec);
 IdxPage& IdxSlotPage(int slot);
+int32_t IdxSlotRecord(int slot);
 // Marks the slot's page changed, but only while IdxOk holds.
 void IdxMarkDirty(int slot);
 // Undoing a change that failed half way: the page and its dirty flag as they
@@ -46,9 +55,19 @@ void IdxDiscardSlot(int slot);
 void IdxPin(int slot);
 void IdxUnpin(int slot);
 
-// Writes the file's dirty pages and empties its slots; false on a write error.
-bool IdxCacheFlush(IdxFile& f);
-// Empties the file's slots without writing.
+// The records the cache changed and has not written: dirty pages and freed
+// records, packed into `bytes`, in record order.
+struct IdxChangedRecord {
+  int32_t rec;
+  const uint8_t* bytes;
+};
+void IdxCacheChanges(IdxFile& f, std::vector<IdxChangedRecord>& out, std::vector<uint8_t>& bytes);
+bool IdxCacheChanged(const IdxFile& f);
+// They were written: the pages are clean, the freed records done.
+void IdxCacheWritten(IdxFile& f);
+// A change that was not written gives up the records it freed.
+void IdxCacheForgetFreed(IdxFile& f);
+// Empties the file's slots (and forgets its freed records) without writing.
 void IdxCacheDrop(uint32_t id);
 
 // Page records on disk.
@@ -57,9 +76,6 @@ void IdxPackPage(const IdxPage& page, int keyLength, uint8_t* rec);
 // key length, children 0 or other records inside the file.
 bool IdxUnpackPage(const uint8_t* rec, int keyLength, int32_t self, int32_t recordCount,
                    IdxPage& page);
-
-// Shows a unit error (1002, 1004) and sets IdxOk false; kept in IdxErrorCode.
-void IdxUnitError(int code);
 
 // Slots in use, for tests.
 int IdxCacheUsed();

@@ -6,7 +6,9 @@
 // The operations take and give their key and reference through the globals
 // below, as the card program's own code does.
 //
-// Uses its page cache, storage/idxcache, which in turn uses the IdxFile record.
+// The routines are kept in storage/indexfile.cpp (files, header, refresh),
+// storage/indextree.cpp (search, walk, insert, delete) and
+// storage/indexbuild.cpp; they read pages through storage/idxcache.
 #include <cstdint>
 #include <string>
 
@@ -31,12 +33,21 @@ struct IdxHeader {
   int32_t freeCount = 0;
   int32_t root = 0;        // 0 = empty tree
   uint16_t itemSize = 0;   // record size: 10 x key length + 95
-  int32_t counter = 0;     // 1000 x keys + header writes mod 1000
+  uint32_t counter = 0;    // 1000 x keys + header writes mod 1000, modulo 2^32
 };
 
 struct IdxPathStep {
   int32_t page = 0;
   int32_t index = 0;  // 0 = left of the first item
+};
+
+// An item in memory: the key is kept zero-filled beyond its length, so that a
+// page packed to disk and read back is the same page.
+struct IdxItem {
+  int32_t ref = 0;
+  int32_t child = 0;  // page of the keys above this item, 0 in leaves
+  uint8_t len = 0;
+  char key[IdxMaxKeyLen] = {};
 };
 
 // An open index file; owned by the caller. `id` ties it to its cached pages:
@@ -51,16 +62,10 @@ struct IdxFile {
   int32_t root = 0;          // current root
   int32_t depth = 0;         // steps of the search path in use
   IdxPathStep path[IdxMaxDepth + 1];  // 1-based
+  IdxItem at;                // the entry the path stands on
   uint32_t id = 0;           // 0 = not open
-};
-
-// An item in memory: the key is kept zero-filled beyond its length, so that a
-// page packed to disk and read back is the same page.
-struct IdxItem {
-  int32_t ref = 0;
-  int32_t child = 0;  // page of the keys above this item, 0 in leaves
-  uint8_t len = 0;
-  char key[IdxMaxKeyLen] = {};
+  uint32_t refreshes = 0;    // refreshes that found the file changed
+  bool unsynced = false;     // written since it was last committed to disk
 };
 
 // A page in memory; items are 1-based (items[0] is not used).
@@ -77,6 +82,9 @@ inline std::string IdxKey;
 inline int32_t IdxDataRef = 0;
 inline bool IdxOk = false;
 inline bool IdxShared = false;
+// Off while a file that no other program can know yet is created or opened
+// (a list or build under a fresh temporary name): it gets no side file.
+inline bool IdxSideFiles = true;
 inline bool IdxUpperKeys = true;
 inline bool IdxInclude = false;
 inline bool IdxChangedByOther = false;

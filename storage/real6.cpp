@@ -344,6 +344,19 @@ int16_t Real6ToInt(Real6 r) {
   return static_cast<int16_t>(r.value);
 }
 
+int32_t Real6Round(Real6 r) {
+  double v = std::round(r.value);  // halves away from zero; exact for 40-bit values
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+// A double with at most 40 significant bits keeps at most as many in its
+// whole part and in its rest, so both are 6-byte values; "+ 0.0" turns a
+// -0 into 0.
+Real6 Real6Int(Real6 r) { return Real6{std::trunc(r.value) + 0.0}; }
+Real6 Real6Frac(Real6 r) { return Real6{r.value - std::trunc(r.value) + 0.0}; }
+
 Real6 Real6Neg(Real6 a) { return a.value == 0 ? a : Real6{-a.value}; }
 Real6 Real6Abs(Real6 a) { return Real6{std::fabs(a.value)}; }
 
@@ -405,6 +418,19 @@ bool Real6FromText(std::string_view s, Real6& out) {
   return DecimalToReal6(negative, std::string_view(digits, size_t(nd)), exp10 - fracDigits, out);
 }
 
+Real6 Real6Val(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  if (text[0] == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text[0] == '-') return {};
+  }
+  Real6 r;
+  Real6FromText(text, r);
+  return r;
+}
+
 Real6 Real6FromToken(std::string_view token) {
   size_t point = token.find('.');
   if (point != std::string_view::npos) token = token.substr(0, token.find('.', point + 1));
@@ -446,6 +472,25 @@ std::string Real6Fixed(Real6 r, int width, int decimals) {
   width = std::clamp(width, 0, int(TextMax));
   if (int(text.size()) < width) text.insert(0, size_t(width) - text.size(), ' ');
   return CutTo(text, TextMax);
+}
+
+std::string Real6Float(Real6 r) {
+  Parts p = Unpack(r);
+  std::string digits = "0";
+  int point = 1;
+  if (p.m != 0) LeadingDigits(p, digits, point);
+  RoundAt(digits, point, 11);
+  digits.resize(11, '0');
+  int exp10 = p.m != 0 ? point - 1 : 0;
+  std::string text = p.negative ? "-" : " ";
+  text += digits[0];
+  text += '.';
+  text += digits.substr(1);
+  text += exp10 < 0 ? "E-" : "E+";
+  int e = std::abs(exp10);
+  text += char('0' + e / 10);
+  text += char('0' + e % 10);
+  return text;
 }
 
 void Real6ToBytes(Real6 r, uint8_t* bytes) {

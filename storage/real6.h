@@ -34,6 +34,11 @@ Real6 Real6FromDouble(double v, bool& overflow);
 // Whole part, towards zero, clamped to the type's range first.
 int32_t Real6ToLong(Real6 r);
 int16_t Real6ToInt(Real6 r);
+// Nearest whole number, halves away from zero, clamped to 32 bits.
+int32_t Real6Round(Real6 r);
+// Whole part towards zero and the rest, both exact (so x = int + frac).
+Real6 Real6Int(Real6 r);
+Real6 Real6Frac(Real6 r);
 
 Real6 Real6Neg(Real6 a);
 Real6 Real6Abs(Real6 a);
@@ -52,6 +57,9 @@ bool Real6FromText(std::string_view text, Real6& out);
 // The value of a formula's number token (digits and points): a second point
 // ends the number.
 Real6 Real6FromToken(std::string_view token);
+// A text read as the run time's Val reads a real: blanks around it dropped,
+// an optional "+" or "-", then as Real6FromText; 0 for anything else.
+Real6 Real6Val(std::string_view text);
 // A field text read as a number by the tolerant reader of the strings unit:
 // cut to 40, the number found in it (from the first digit, "-", "." or ",",
 // trailing non-digits dropped), "," taken as the point; 0 when none.
@@ -60,6 +68,11 @@ Real6 Real6FromFieldText(const std::string& text);
 // Fixed-point text, right-aligned in width (never cut): rounded to 11
 // significant digits, then to the decimals, halves away from zero each time.
 std::string Real6Fixed(Real6 r, int width, int decimals);
+
+// The run time's floating form of width 17: a sign position (blank or "-"),
+// one digit, a point, ten digits, "E", the exponent's sign and two digits;
+// rounded to 11 significant digits, halves away from zero.
+std::string Real6Float(Real6 r);
 
 // Byte form (6 bytes, little-endian): exponent byte, 39 significand bits, sign.
 void Real6ToBytes(Real6 r, uint8_t* bytes);

@@ -1,8 +1,11 @@
-// Generates a main table of N cards (name, place, amount, province code)
-// and a linked table of provinces with its index, then evaluates each
-// formula once per card, after reading the card and resetting the formula
-// results as a host does when it steps to a card; prints evaluations a
-// second. Last, field reads by reference (resolve, then the field text).
+// Generates a main table of N cards (name, place, amount, province code,
+// date of birth) and a linked table of provinces with its index, then
+// evaluates each formula once per card, after reading the card and resetting
+// the formula results as a host does when it steps to a card; prints
+// evaluations a second, for plain and for function-heavy formulas. Then
+// field reads by reference (resolve, then the field text), and sequence
+// numbers drawn a second (each draw opens the .FCN, locks its counter, reads,
+// writes and closes it).
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +18,7 @@
 #include "storage/cardfiles.h"
 #include "storage/dbase.h"
 #include "storage/formula.h"
+#include "storage/functions.h"
 #include "storage/index.h"
 #include "support/messages.h"
 #include "tests/common/tables.h"
@@ -31,17 +35,20 @@ bool Generate(fc::DbfFile& main, fc::DbfFile& prov, long cards) {
                            {{"NAAM", 'C', 0, 20, 0},
                             {"PLAATS", 'C', 0, 15, 0},
                             {"BEDRAG", 'N', 0, 10, 2},
-                            {"PROV", 'C', 0, 2, 0}}) ||
+                            {"PROV", 'C', 0, 2, 0},
+                            {"GEBDATUM", 'D', 0, 8, 0}}) ||
       !fc::test::MakeTable(prov, "D:\\PROV.DBF",
                            {{"CODE", 'C', 0, 2, 0}, {"PROVINCIE", 'C', 0, 20, 0}}))
     return false;
   for (const auto& p : kProvinces)
     if (!fc::test::AppendCard(prov, {p[0], p[1]})) return false;
-  char amount[16];
+  char amount[16], born[16];
+  const char* places[] = {"UTRECHT", "AMSTERDAM", "ZEIST"};
   for (long i = 1; i <= cards; ++i) {
     std::snprintf(amount, sizeof amount, "%10.2f", double(i % 100000) / 7.0);
-    if (!fc::test::AppendCard(main, {"Klant " + std::to_string(i), i % 3 ? "UTRECHT" : "AMSTERDAM",
-                                     amount, kProvinces[i % 12][0]}))
+    std::snprintf(born, sizeof born, "%04ld%02ld%02ld", 1930 + i % 80, 1 + i % 12, 1 + i % 28);
+    if (!fc::test::AppendCard(main, {"Klant " + std::to_string(i), places[i % 3], amount,
+                                     kProvinces[i % 12][0], born}))
       return false;
   }
   return true;
@@ -106,6 +113,21 @@ void FieldReads(fc::DbfFile& main, long cards) {
               "ResolveFieldRef+FieldTextByNo", 4 * cards / secs, cards / inBuffer, bytes);
 }
 
+// Sequence numbers drawn for a while, each through the formula.
+void SequenceNumbers() {
+  long draws = 0;
+  auto start = std::chrono::steady_clock::now();
+  double check = 0;
+  while (Seconds(start) < 2.0) {
+    fc::Real6 number;
+    bool error = false;
+    fc::EvaluateFormula("INCNUMBER(1)", fc::FormulaKind::Number, number, error, false, false);
+    check = number.value;
+    ++draws;
+  }
+  std::printf("%-30s %10.0f /s  (last %.0f)\n", "INCNUMBER(1)", draws / Seconds(start), check);
+}
+
 // What stepping to a card costs by itself.
 void CardReads(fc::DbfFile& main, long cards) {
   auto start = std::chrono::steady_clock::now();
@@ -130,6 +152,7 @@ int main(int argc, char** argv) {
   fc::IdxUnitInit();
   fc::CardFilesUnitInit();
   fc::FormulaUnitInit();
+  fc::FunctionsUnitInit();
   fc::DbfVerbose = false;
 
   static fc::CardFileArray files;
@@ -158,7 +181,17 @@ int main(int argc, char** argv) {
       fc::FormulaKind::YesNo);
   Run(main, cards, "@:BRUTO*2 (formula field)", "@:BRUTO*2", fc::FormulaKind::Number);
   Run(main, cards, "1:PROVINCIE (linked card)", "1:PROVINCIE", fc::FormulaKind::Text);
+  Run(main, cards, "UPPER(TRIM(NAAM))+STR(..)", "UPPER(TRIM(NAAM))+' '+STR(BEDRAG*1.19,10,2)",
+      fc::FormulaKind::Text);
+  // INLIST gives a number: the condition compares it.
+  Run(main, cards, "IF(INLIST(PLAATS,..)>0,DMY(..))",
+      "IF(INLIST(PLAATS,'UTRECHT','ZEIST')>0,DMY(GEBDATUM),'')", fc::FormulaKind::Text);
+  Run(main, cards, "STRZERO(MOD(ROUND(..)))+LEFT",
+      "STRZERO(MOD(ROUND(BEDRAG),1000),4)+LEFT(PLAATS,3)", fc::FormulaKind::Text);
+  Run(main, cards, "CDOW(..)+STR(YEAR(..))", "CDOW(GEBDATUM)+' '+STR(YEAR(GEBDATUM))",
+      fc::FormulaKind::Text);
   FieldReads(main, cards);
+  SequenceNumbers();
 
   fc::IdxClose(provIndex);
   fc::DbfClose(prov);

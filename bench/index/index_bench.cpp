@@ -1,7 +1,10 @@
 // Keys per second for AddKey, IdxFindKey and a full IdxNextKey walk over
 // random 30-character keys, single-user, once with the classic 15 cache slots
-// and once with the default cache size (or the size given). The file of the last run is left as
-// BENCH.IX1 in the directory for the key listing benchmark.
+// and once with the default cache size (or the size given); then AddKey in
+// multi-user mode, where every key is a change of its own under the header
+// lock. The file of the single-user run is left as BENCH.IX1 in the
+// directory for the key listing benchmark.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +70,33 @@ void Run(int slots, const std::vector<std::string>& keys, const std::string& nam
               slots, add, findWarm, findCold, walk, found, walked);
 }
 
+// Multi-user AddKey: the first half of the keys builds the file, the second
+// half is added one change at a time, as a station adds cards.
+void RunShared(const std::vector<std::string>& keys, size_t n, const std::string& name) {
+  IdxCacheSlots = IdxDefaultCacheSlots;
+  IdxUnitInit();
+  IdxFile f;
+  if (!IdxCreate(f, name, 30, false)) std::exit(1);
+  for (size_t i = 0; i < n; ++i) {
+    IdxKey = keys[i];
+    IdxDataRef = static_cast<int32_t>(i + 1);
+    AddKey(f);
+  }
+  IdxClose(f);
+  IdxShared = true;
+  if (!IdxOpen(f, name, 30, false)) std::exit(1);
+  auto t = Clock::now();
+  for (size_t i = n; i < 2 * n; ++i) {
+    IdxKey = keys[i];
+    IdxDataRef = static_cast<int32_t>(i + 1);
+    AddKey(f);
+  }
+  double add = Rate(n, t);
+  IdxClose(f);
+  IdxShared = false;
+  std::printf("multi-user: AddKey %9.0f/s  (%zu keys into a file of %zu)\n", add, n, n);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,5 +116,6 @@ int main(int argc, char** argv) {
   }
   if (slots != IdxClassicCacheSlots && argc <= 4) Run(IdxClassicCacheSlots, keys, "B:\\BENCH15.IX1");
   Run(slots, keys, "B:\\BENCH.IX1");
+  RunShared(keys, std::min<size_t>(n / 2, 50000), "B:\\SHARED.IX1");
   return 0;
 }

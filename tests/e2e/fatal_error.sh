@@ -10,7 +10,8 @@ source "$2/tests/e2e/lib/tmux.bash"
 tmux_start fatal
 [ -x "$prog" ] || fail "no program $prog"
 
-heap='Onvoldoende geheugen op Heap. Corrigeer met FCMEMSET.'
+heap="Onvoldoende geheugen op Heap. Sluit andere programma's en probeer het opnieuw."
+stack='Onvoldoende geheugen op Stack. Vergroot de stacklimiet \(ulimit -s\)\.'
 for kind in runerror alloc; do
   timeout 10 "$prog" "$kind" </dev/null >"$work/$kind.out" 2>"$work/$kind.err"
   rc=$?
@@ -19,11 +20,14 @@ for kind in runerror alloc; do
     fail "$kind: no run-time message"
 done
 
-for kind in segv stack; do
+# A page fault is 204; a stack overflow (a fault in the stack's guard area) 202.
+pointer='Ongeldige pointer operatie\.'
+for case in "segv 204 $pointer" "stack 202 $stack"; do
+  read -r kind code text <<<"$case"
   timeout 10 "$prog" $kind </dev/null >"$work/$kind.out" 2>"$work/$kind.err"
   rc=$?
-  [ "$rc" = 204 ] || fail "$kind: exit code $rc"
-  grep -qE '^Programma beëindigd\. \[[0-9]+:[0-9]+\] Ongeldige pointer operatie\.$' "$work/$kind.err" ||
+  [ "$rc" = "$code" ] || fail "$kind: exit code $rc"
+  grep -qE "^Programma beëindigd\. \[[0-9]+:[0-9]+\] $text\$" "$work/$kind.err" ||
     fail "$kind: no message"
 done
 
@@ -49,16 +53,17 @@ tm capture-pane -pJ | grep -qE "^Programma beëindigd\. \[[0-9]+:[0-9]+\] $heap 
 
 # A page fault and a stack overflow in a terminal: the terminal comes back
 # and the message is on it.
-for kind in segv stack; do
+for case in "segv 204 $pointer" "stack 202 $stack"; do
+  read -r kind code text <<<"$case"
   tm kill-server
   rm -f "$work/stty.before" "$work/stty.after" "$work/rc"
   tm new-session -d -x 80 -y 25 \
     "$(printf 'stty -a > %q; %q %q; echo $? > %q; stty -a > %q; sleep 60' \
         "$work/stty.before" "$prog" "$kind" "$work/rc" "$work/stty.after")" || fail "tmux did not start"
   for _ in $(seq 50); do [ -s "$work/stty.after" ] && break; sleep 0.1; done
-  [ "$(cat "$work/rc" 2>/dev/null)" = 204 ] || fail "terminal $kind: exit code $(cat "$work/rc" 2>/dev/null)"
+  [ "$(cat "$work/rc" 2>/dev/null)" = "$code" ] || fail "terminal $kind: exit code $(cat "$work/rc" 2>/dev/null)"
   cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal settings not restored after $kind"
-  tm capture-pane -pJ | grep -qE '^Programma beëindigd\. \[[0-9]+:[0-9]+\] Ongeldige pointer operatie\. *$' ||
+  tm capture-pane -pJ | grep -qE "^Programma beëindigd\. \[[0-9]+:[0-9]+\] $text *\$" ||
     { tm capture-pane -pJ | cat -A | grep -v "^ *\$\$" >&2; fail "$kind message not on the restored terminal"; }
 done
 echo "ok"

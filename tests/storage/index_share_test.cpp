@@ -3,7 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/dosfiles.h"
@@ -33,6 +36,45 @@ struct IndexShareTest : ::testing::Test {
     UseRealClock();
   }
 };
+
+// The tone of a refresh that finds the file changed sounds after a change
+// has given the header lock back: held through the tone, the lock kept every
+// other program waiting (16 programs adding keys ran 30 times slower).
+struct LockAtTone {
+  static inline uint16_t probe = 0;  // a handle of its own on the index
+  static inline int tones = 0, heldAtTone = 0;
+  static void Now(int64_t& days, int64_t& ms) { days = 20000, ms = 0; }
+  static void Wait(uint64_t) {}
+  static uint64_t Micros() { return 0; }
+  static void Speaker(unsigned hz) {
+    if (hz != 190) return;
+    ++tones;
+    if (DosLock(probe, 0, 18) == 0) DosUnlock(probe, 0, 18);
+    else ++heldAtTone;
+  }
+};
+
+TEST_F(IndexShareTest, ChangedFileToneSoundsAfterTheLockIsGivenBack) {
+  IdxShared = true;
+  IdxFile mine, other;
+  ASSERT_TRUE(IdxCreate(mine, dos, 10, false));
+  ASSERT_TRUE(IdxOpen(other, dos, 10, false));
+  ASSERT_EQ(DosOpen(dos, dosReadWrite | dosDenyNone, LockAtTone::probe), 0);
+  UseClockBackend({LockAtTone::Now, LockAtTone::Wait, LockAtTone::Speaker, LockAtTone::Micros});
+  for (int i = 0; i < 5; ++i) {
+    IdxKey = "OTHER" + std::to_string(i), IdxDataRef = i + 1;
+    AddKey(other);
+    ASSERT_TRUE(IdxOk);
+    IdxKey = "MINE" + std::to_string(i), IdxDataRef = i + 1;
+    AddKey(mine);  // finds the other's change under the lock
+    ASSERT_TRUE(IdxOk);
+  }
+  EXPECT_GE(LockAtTone::tones, 5);
+  EXPECT_EQ(LockAtTone::heldAtTone, 0);
+  DosClose(LockAtTone::probe);
+  IdxClose(other);
+  IdxClose(mine);
+}
 
 // A line protocol over two pipes: the writer reports each step, the reader
 // answers when it has looked.
@@ -194,6 +236,121 @@ TEST_F(IndexShareTest, CreatingOverAFileHeldOpenElsewhereIsRefused) {
   ASSERT_TRUE(holder.ready);
   EXPECT_FALSE(IdxCreate(f, dos, 10, false));
   EXPECT_EQ(test::ReadBytes(dir.File("SHARED.IX1")), before);
+}
+
+// --- many programs at once ------------------------------------------------------
+
+// What a program that shares the file met on its way: a message or question
+// (every one waits for a key), a unit error, a change that did not land.
+int KeyWaits = 0;
+void CountKeyWait() { ++KeyWaits; }
+
+struct Program {
+  pid_t pid = -1;
+};
+
+// Runs body in a process of its own with the real clock, so that the file
+// layer's waits for other programs' locks take real time; its exit status is
+// 0 when it met nothing of the above.
+Program Start(const std::function<bool()>& body) {
+  Program p;
+  p.pid = fork();
+  if (p.pid == 0) {
+    UseRealClock();
+    UseKeyScript();
+    KeyScriptEndedProc = CountKeyWait;
+    IdxShared = true;
+    IdxErrorCode = 0;
+    bool ok = body();
+    _exit(ok && KeyWaits == 0 && IdxErrorCode == 0 ? 0 : 1);
+  }
+  return p;
+}
+
+int Wait(const Program& p) {
+  int status = 0;
+  waitpid(p.pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + status;
+}
+
+std::string WriterKey(int w, int i) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "W%02d%05d", w, i);
+  return buf;
+}
+
+// Sixteen programs add keys to one index on a plain local directory, one
+// change each, while three readers refresh and walk it and two more open it
+// again and again: no program meets a refusal, a question or a false 1004,
+// and the index holds every key once.
+TEST_F(IndexShareTest, SixteenWritersReadersAndOpenersAtOnce) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, dos, 10, false));
+  IdxClose(f);
+  constexpr int writers = 16, keys = 1000;
+  std::string done = dir.File("DONE");
+  auto finished = [&] { return access(done.c_str(), F_OK) == 0; };
+  std::vector<Program> write, read;
+  for (int w = 0; w < writers; ++w) {
+    write.push_back(Start([&, w] {
+      IdxFile x;
+      if (!IdxOpen(x, dos, 10, false)) return false;
+      bool ok = true;
+      for (int i = 0; i < keys && ok; ++i) {
+        IdxKey = WriterKey(w, i);
+        IdxDataRef = w * keys + i + 1;
+        AddKey(x);
+        ok = IdxOk;
+      }
+      IdxClose(x);
+      return ok && IdxOk;
+    }));
+  }
+  for (int r = 0; r < 3; ++r) {
+    read.push_back(Start([&, r] {
+      IdxFile x;
+      if (!(r == 0 ? IdxOpenReadOnly(x, dos, 10, false) : IdxOpen(x, dos, 10, false)))
+        return false;
+      for (int round = 0; !finished(); ++round) {
+        // Every other round on what it saw last, as a screen between redraws.
+        if (round % 2 == 0) IdxRefresh(x, false);
+        IdxKey = WriterKey(round % writers, round % keys);
+        IdxSearchKey(x);
+        for (int i = 0; i < 50 && IdxOk; ++i) IdxNextKey(x);
+        IdxClearKey(x);
+        for (int i = 0; i < 50; ++i) IdxPrevKey(x);
+      }
+      IdxClose(x);
+      return true;
+    }));
+  }
+  for (int o = 0; o < 2; ++o) {
+    read.push_back(Start([&, o] {
+      while (!finished()) {
+        IdxFile x;
+        int len = 0;
+        if (!IdxReadKeyLength(dos, len) || len != 10) return false;
+        if (!(o == 0 ? IdxOpenReadOnly(x, dos, 10, false) : IdxOpen(x, dos, 10, false)))
+          return false;
+        IdxKey = WriterKey(0, 0);
+        IdxFindKey(x);
+        IdxClose(x);
+      }
+      return true;
+    }));
+  }
+  for (size_t w = 0; w < write.size(); ++w) EXPECT_EQ(Wait(write[w]), 0) << "writer " << w;
+  std::fclose(std::fopen(done.c_str(), "w"));
+  for (size_t r = 0; r < read.size(); ++r) EXPECT_EQ(Wait(read[r]), 0) << "reader " << r;
+  auto walk = test::WalkIndexFile(dir.File("SHARED.IX1"), 10, false);
+  ASSERT_TRUE(walk.faults.empty()) << walk.faults.front();
+  ASSERT_EQ(walk.entries.size(), size_t(writers * keys));
+  for (int w = 0; w < writers; ++w)
+    for (int i = 0; i < keys; ++i) {
+      const auto& e = walk.entries[size_t(w * keys + i)];
+      EXPECT_EQ(e.first, WriterKey(w, i));
+      EXPECT_EQ(e.second, w * keys + i + 1);
+    }
 }
 
 }  // namespace

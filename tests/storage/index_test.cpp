@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -12,7 +14,9 @@
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "storage/idxcache.h"
+#include "storage/idxjournal.h"
 #include "support/keys.h"
+#include "support/lebytes.h"
 #include "support/messages.h"
 #include "support/screen.h"
 #include "tests/common/tempdir.h"
@@ -650,9 +654,7 @@ TEST_F(IndexTest, ChangeThatFailsHalfWayLeavesTheFileAsItWas) {
     int32_t records = static_cast<int32_t>(bytes.size() / rs);
     ASSERT_EQ(bytes[static_cast<size_t>(test::Long(bytes, 8)) * rs], 10);  // full root
     bytes.resize(bytes.size() + 2 * rs, 0);
-    auto put = [&](size_t at, int32_t v) {
-      for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    };
+    auto put = [&](size_t at, int32_t v) { PutLe32(&bytes[at], static_cast<uint32_t>(v)); };
     put(static_cast<size_t>(records) * rs, records + 1);
     put(static_cast<size_t>(records + 1) * rs, 0x7FFFFFF0);
     put(0, records);
@@ -764,7 +766,7 @@ TEST_F(IndexTest, CycleOfPagesIsRefused) {
   for (int depth = 0; depth < 20 && test::Long(bytes, static_cast<size_t>(leaf) * rs + 1) != 0; ++depth)
     leaf = test::Long(bytes, static_cast<size_t>(leaf) * rs + 1);
   size_t at = static_cast<size_t>(leaf) * rs;
-  for (int i = 0; i < 4; ++i) bytes[at + 1 + i] = static_cast<uint8_t>(root >> (8 * i));
+  PutLe32(&bytes[at + 1], static_cast<uint32_t>(root));
   {
     std::ofstream out(Name("C.IX1"), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
@@ -778,6 +780,234 @@ TEST_F(IndexTest, CycleOfPagesIsRefused) {
   EXPECT_EQ(IdxErrorCode, IdxErrFormat);
   EXPECT_FALSE(IdxOk);
   IdxClose(f);
+}
+
+std::string Key5(int i) { return "K" + std::to_string(1000 + i); }
+
+// The bytes of a file of keys 0..n-1 of length 5, written single-user.
+std::vector<uint8_t> FileOfKeys(const std::string& dos, const std::string& host, int n) {
+  IdxFile f;
+  EXPECT_TRUE(IdxCreate(f, dos, 5, false));
+  for (int i = 0; i < n; ++i) Add(f, Key5(i), i);
+  IdxClose(f);
+  return ReadBytes(host);
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+}
+
+// The counter is an unsigned 32-bit field: it wraps, and its thousands move
+// with the keys whatever its size (a signed counter overflowed at about 2.15
+// million keys and then lost a thousand at the next header write).
+TEST_F(IndexTest, ChangeCounterWrapsAsAnUnsignedField) {
+  struct Case {
+    uint32_t start;
+    bool add;  // else delete
+    uint32_t want;
+  };
+  for (Case c : {Case{2147483000u, true, 2147484001u}, Case{2147483999u, true, 2147484000u},
+                 Case{4294966296u, true, 1u}, Case{500u, false, 4294966797u}}) {
+    IdxFile f;
+    ASSERT_TRUE(IdxCreate(f, Dos(), 4, false));
+    Add(f, "A", 1);
+    IdxClose(f);
+    auto bytes = ReadBytes(Name());
+    PutLe32(&bytes[14], c.start);
+    WriteBytes(Name(), bytes);
+    ASSERT_TRUE(IdxOpen(f, Dos(), 4, false));
+    if (c.add) {
+      Add(f, "B", 2);
+    } else {
+      Del(f, "A", 1);
+    }
+    EXPECT_TRUE(IdxOk);
+    IdxClose(f);
+    bytes = ReadBytes(Name());
+    EXPECT_EQ(GetLe32(&bytes[14]), c.want) << c.start;
+    bytes[14] = bytes[15] = bytes[16] = bytes[17] = 0;
+  }
+}
+
+// A free chain whose head is a page of the tree would have that page
+// overwritten by the next split; it is refused with 1004 first, whether the
+// page is on the split's way (in the cache) or elsewhere (read from the file).
+// The split takes one page: the chain's next link, read from a leaf, looks
+// sound, so nothing else would stop it.
+TEST_F(IndexTest, FreeChainIntoTheTreeIsRefusedBeforeAPageIsReused) {
+  auto good = FileOfKeys(Dos(), Name(), 64);  // the next key splits the last leaf
+  const size_t rs = 145;
+  auto root = static_cast<size_t>(GetLe32s(&good[8]));
+  ASSERT_LT(good[root * rs], 10);  // the root takes the new leaf's item
+  int32_t first = GetLe32s(&good[root * rs + 1]);
+  int32_t last = GetLe32s(&good[root * rs + 5 + (good[root * rs] - 1u) * 14 + 4]);
+  struct Case {
+    const char* what;
+    int32_t head;
+  };
+  for (int slots : {IdxDefaultCacheSlots, IdxClassicCacheSlots}) {
+    IdxCacheSlots = slots;
+    IdxUnitInit();
+    for (Case c : {Case{"the root", static_cast<int32_t>(root)},
+                   Case{"the leaf that splits", last}, Case{"the first leaf", first}}) {
+      auto bytes = good;
+      PutLe32(&bytes[0], static_cast<uint32_t>(c.head));
+      PutLe32(&bytes[4], 1);
+      WriteBytes(Name(), bytes);
+      IdxFile f;
+      ASSERT_TRUE(IdxOpen(f, Dos(), 5, false));
+      IdxErrorCode = 0;
+      Add(f, Key5(64), 64);
+      EXPECT_FALSE(IdxOk) << c.what;
+      EXPECT_EQ(IdxErrorCode, IdxErrFormat) << c.what;
+      IdxClose(f);
+      auto after = ReadBytes(Name());
+      EXPECT_TRUE(std::equal(good.begin() + 18, good.end(), after.begin() + 18)) << c.what;
+    }
+  }
+}
+
+// Another program may leave a freed record with the bytes of the page it was
+// behind the chain's link; such a record is no page of the tree and is used.
+TEST_F(IndexTest, FreeRecordHoldingOldPageBytesIsReused) {
+  auto bytes = FileOfKeys(Dos(), Name(), 2000);
+  const size_t rs = 145;
+  auto records = static_cast<int32_t>(bytes.size() / rs);
+  // Two free records at the end: the first holds a live leaf's bytes behind a
+  // link whose low byte reads as an item count of 1 to 10.
+  int32_t second = records + 1;
+  while ((second & 0xFF) < 1 || (second & 0xFF) > 10) ++second;
+  int32_t leaf = GetLe32s(&bytes[static_cast<size_t>(GetLe32s(&bytes[8])) * rs + 1]);
+  while (GetLe32s(&bytes[static_cast<size_t>(leaf) * rs + 1]) != 0)
+    leaf = GetLe32s(&bytes[static_cast<size_t>(leaf) * rs + 1]);
+  bytes.resize(static_cast<size_t>(second + 1) * rs, 0);
+  std::copy_n(&bytes[static_cast<size_t>(leaf) * rs], rs, &bytes[static_cast<size_t>(records) * rs]);
+  PutLe32(&bytes[static_cast<size_t>(records) * rs], static_cast<uint32_t>(second));
+  // The records between them join the chain after the second one.
+  int32_t count = 2;
+  int32_t tail = second;
+  for (int32_t r = records + 1; r < second; ++r, ++count) {
+    PutLe32(&bytes[static_cast<size_t>(tail) * rs], static_cast<uint32_t>(r));
+    tail = r;
+  }
+  PutLe32(&bytes[static_cast<size_t>(tail) * rs], 0xFFFFFFFFu);
+  PutLe32(&bytes[0], static_cast<uint32_t>(records));
+  PutLe32(&bytes[4], static_cast<uint32_t>(count));
+  WriteBytes(Name(), bytes);
+  ASSERT_TRUE(WalkIndexFile(Name(), 5, false).faults.empty());
+  IdxErrorCode = 0;
+  IdxFile f;
+  ASSERT_TRUE(IdxOpen(f, Dos(), 5, false));
+  for (int i = 2000; i < 3000; ++i) Add(f, Key5(i), i);
+  EXPECT_EQ(IdxErrorCode, 0);
+  IdxClose(f);
+  auto w = WalkIndexFile(Name(), 5, false);
+  EXPECT_TRUE(w.faults.empty()) << w.faults.front();
+  EXPECT_EQ(w.entries.size(), 3000u);
+  EXPECT_EQ(w.freeCount, 0);
+}
+
+// The header is read alone, but a file without a whole first record is no
+// index: its first page would be written over the header.
+TEST_F(IndexTest, FileShorterThanItsHeaderRecordIsRefused) {
+  auto bytes = FileOfKeys(Dos(), Name(), 0);
+  bytes.resize(100);  // of 145
+  WriteBytes(Name(), bytes);
+  IdxFile f;
+  IdxErrorCode = 0;
+  EXPECT_FALSE(IdxOpen(f, Dos(), 5, false));
+  EXPECT_EQ(IdxErrorCode, IdxErrFormat);
+  EXPECT_EQ(ReadBytes(Name()), bytes);
+}
+
+// A delete that meets a page below the root holding fewer than 5 items
+// cannot rebalance it: the file is damaged, and nothing is changed.
+TEST_F(IndexTest, DeleteRefusesAnUnderfilledPageBelowTheRoot) {
+  auto bytes = FileOfKeys(Dos(), Name(), 60);
+  const size_t rs = 145;
+  int32_t leaf = GetLe32s(&bytes[static_cast<size_t>(GetLe32s(&bytes[8])) * rs + 1]);
+  ASSERT_EQ(GetLe32s(&bytes[static_cast<size_t>(leaf) * rs + 1]), 0);
+  bytes[static_cast<size_t>(leaf) * rs] = 3;  // K1000 to K1002 remain of its items
+  WriteBytes(Name(), bytes);
+  IdxFile f;
+  ASSERT_TRUE(IdxOpen(f, Dos(), 5, false));
+  IdxErrorCode = 0;
+  EXPECT_FALSE(Del(f, Key5(1), 1));
+  EXPECT_EQ(IdxErrorCode, IdxErrFormat);
+  IdxClose(f);
+  bytes[14] += 1;  // the close's header write
+  EXPECT_EQ(ReadBytes(Name()), bytes);
+}
+
+// The side file lies beside its index, named after the index's name alone
+// (so every station finds the same one), and stays only while a file is
+// shared: a single-user close that wrote everything takes it away.
+TEST_F(IndexTest, SideFileLiesBesideTheIndexWhileItIsShared) {
+  std::string side = IdxSideName("D:\\APP\\KLANT.IX7");
+  EXPECT_EQ(side.substr(0, 8), "D:\\APP\\~");
+  EXPECT_EQ(side.size(), 7u + 12u);
+  EXPECT_EQ(side.substr(side.size() - 4), ".~IX");
+  EXPECT_EQ(IdxSideName("D:\\APP\\klant.ix7"), side);
+  EXPECT_EQ(IdxSideName("F:\\KLANT.IX7").substr(3), side.substr(7));
+  EXPECT_NE(IdxSideName("D:\\APP\\KLANT.IX8"), side);
+  auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  std::string sideName = IdxSideName(Dos()).substr(3);
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, Dos(), 5, false));
+  EXPECT_EQ(files(), (std::vector<std::string>{"T.IX1", sideName}));
+  Add(f, "A", 1);
+  IdxClose(f);
+  EXPECT_EQ(files(), std::vector<std::string>{"T.IX1"});
+  IdxShared = true;
+  ASSERT_TRUE(IdxOpen(f, Dos(), 5, false));
+  Add(f, "B", 2);
+  IdxClose(f);
+  IdxShared = false;
+  EXPECT_EQ(files(), (std::vector<std::string>{"T.IX1", sideName}));
+}
+
+// A reader that has not refreshed since another program grew the file reads
+// a page that points beyond the records it knows: it counts again instead of
+// calling the file damaged, and finds what the other program added.
+TEST_F(IndexTest, ReaderThatDidNotRefreshSeesNoFalseDamage) {
+  IdxFile w, r;
+  ASSERT_TRUE(IdxCreate(w, Dos(), 4, false));
+  for (int i = 0; i < 30; ++i) Add(w, Key(i * 2), i);  // a root over leaves
+  IdxClose(w);
+  IdxShared = true;
+  ASSERT_TRUE(IdxOpen(w, Dos(), 4, false));
+  ASSERT_TRUE(IdxOpen(r, Dos(), 4, false));  // reads the header, no page yet
+  for (int i = 0; i < 30; ++i) Add(w, Key(i * 2 + 1), 100 + i);  // leaves split
+  ASSERT_TRUE(IdxOk);
+  IdxErrorCode = 0;
+  IdxChangedByOther = false;
+  IdxKey = Key(59);
+  IdxFindKey(r);
+  EXPECT_TRUE(IdxOk);
+  EXPECT_EQ(IdxDataRef, 129);
+  EXPECT_TRUE(IdxChangedByOther);
+  // A walk that meets such a page starts again on the tree as it is now.
+  IdxFile late;
+  ASSERT_TRUE(IdxOpen(late, Dos(), 4, false));
+  int32_t root = w.root;
+  for (int i = 0; i < 12; ++i) Add(w, "X" + std::to_string(100 + i), 200 + i);  // leaves split
+  ASSERT_EQ(w.root, root);
+  IdxOk = false;  // as after the end of an earlier walk
+  auto walked = WalkForward(late);
+  EXPECT_EQ(walked.size(), 72u);
+  EXPECT_EQ(walked, WalkForward(w));
+  EXPECT_EQ(IdxErrorCode, 0);
+  IdxClose(late);
+  IdxClose(r);
+  IdxClose(w);
+  IdxShared = false;
 }
 
 }  // namespace

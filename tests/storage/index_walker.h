@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/lebytes.h"
+
 namespace fc::test {
 
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
@@ -16,10 +18,7 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-inline int32_t Long(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
-                              (static_cast<uint32_t>(b[at + 3]) << 24));
-}
+inline int32_t Long(const std::vector<uint8_t>& b, size_t at) { return GetLe32s(&b[at]); }
 
 struct WalkResult {
   std::vector<std::pair<std::string, int32_t>> entries;  // in tree order
@@ -104,7 +103,7 @@ struct Walker {
     r.freeCount = Long(b, 4);
     r.root = Long(b, 8);
     r.counter = Long(b, 14);
-    if ((b[12] | (b[13] << 8)) != static_cast<int>(size)) r.faults.push_back("item size");
+    if (GetLe16(&b[12]) != size) r.faults.push_back("item size");
     if (r.root != 0) Page(r.root, 0, nullptr, nullptr, true);
     for (int32_t f = r.firstFree; f != -1 && r.chainLength <= r.records; ++r.chainLength) {
       if (f < 1 || f >= r.records || !seen.insert(f).second) {
@@ -115,7 +114,7 @@ struct Walker {
     }
     if (r.chainLength != r.freeCount) r.faults.push_back("free chain length");
     if (static_cast<int32_t>(seen.size()) != r.records - 1) r.faults.push_back("lost records");
-    if (r.counter / 1000 != static_cast<int32_t>(r.entries.size())) r.faults.push_back("counter");
+    if (static_cast<uint32_t>(r.counter) / 1000 != r.entries.size()) r.faults.push_back("counter");
     return r;
   }
 };

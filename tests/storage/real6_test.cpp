@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "tests/common/tempdir.h"
 
 namespace fc {
 namespace {
@@ -185,6 +192,199 @@ TEST(Real6, RangeEndsGiveZero) {
   Real6FromDouble(1e300, overflow);
   EXPECT_TRUE(overflow);
   EXPECT_FALSE(std::signbit(Real6Neg(Real6{}).value));
+}
+
+TEST(Real6, FloatingFormOfWidth17) {
+  struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"12", " 1.2000000000E+01"},
+      {"-0.5", "-5.0000000000E-01"},
+      {"0", " 0.0000000000E+00"},
+      {"1", " 1.0000000000E+00"},
+      {"123456789012", " 1.2345678901E+11"},
+      {"123456789015", " 1.2345678902E+11"},  // the eleventh digit rounds half up
+      {"9.99999999996", " 1.0000000000E+01"},
+      {"0.000123", " 1.2300000000E-04"},
+      {"1E38", " 1.0000000000E+38"},
+      {"-3E-39", "-3.0000000000E-39"},
+  };
+  for (const auto& c : cases) {
+    Real6 r;
+    ASSERT_TRUE(Real6FromText(c.text, r)) << c.text;
+    EXPECT_EQ(Real6Float(r), c.shown) << c.text;
+    EXPECT_EQ(Real6Float(r).size(), 17u);
+  }
+  bool overflow = false;
+  EXPECT_EQ(Real6Float(Real6Div(Real6FromLong(1), Real6FromLong(3), overflow)),
+            " 3.3333333333E-01");
+}
+
+TEST(Real6, ValReadsBlankedRealsAndNothingElse) {
+  struct {
+    const char* text;
+    double value;
+  } cases[] = {{"12.5", 12.5},  {"  12.5   ", 12.5}, {"+5", 5},   {"-5", -5},  {"1e3", 1000},
+               {".5", 0.5},     {"5.", 5},          {"1,5", 0},  {"5 5", 0},  {"", 0},
+               {"   ", 0},      {"+-5", 0},         {"--5", 0},  {"abc", 0},  {"12a", 0},
+               {"1E39", 0},     {"\t5", 0}};
+  for (const auto& c : cases) EXPECT_EQ(Real6Val(c.text).value, c.value) << c.text;
+}
+
+TEST(Real6, WholeAndFractionalPartsAndRounding) {
+  struct {
+    double v, whole, frac;
+    int32_t round;
+  } cases[] = {{2.75, 2, 0.75, 3},     {-2.75, -2, -0.75, -3}, {2.5, 2, 0.5, 3},
+               {-2.5, -2, -0.5, -3},   {-3, -3, 0, -3},        {0.4, 0, 0.4, 0},
+               {3e9, 3e9, 0, INT32_MAX}, {-0.25, 0, -0.25, 0}};
+  for (const auto& c : cases) {
+    bool overflow = false;
+    Real6 r = Real6FromDouble(c.v, overflow);
+    Real6 whole = Real6Int(r), frac = Real6Frac(r);
+    EXPECT_EQ(whole.value, c.whole) << c.v;
+    EXPECT_FALSE(std::signbit(whole.value) && whole.value == 0) << c.v;
+    EXPECT_EQ(frac.value, Real6FromDouble(c.frac, overflow).value) << c.v;
+    EXPECT_FALSE(std::signbit(frac.value) && frac.value == 0) << c.v;
+    EXPECT_EQ(Real6Round(r), c.round) << c.v;
+  }
+}
+
+// Ties of the digit rule: halves go away from zero, after the value was
+// first rounded to 11 significant digits (so 1.005, held a little below,
+// still writes 1.01, as the card program writes it).
+TEST(Real6, FixedTiesGoAwayFromZero) {
+  struct {
+    const char* text;
+    int width, decimals;
+    const char* shown;
+  } cases[] = {{"0.125", 5, 2, " 0.13"}, {"-0.125", 6, 2, " -0.13"}, {"2.5", 3, 0, "  3"},
+               {"-2.5", 3, 0, " -3"},    {"1.005", 6, 2, "  1.01"},  {"0.045", 4, 2, "0.05"},
+               {"999999.5", 1, 0, "1000000"}, {"2.675", 1, 2, "2.68"}};
+  for (const auto& c : cases) {
+    Real6 r;
+    ASSERT_TRUE(Real6FromText(c.text, r));
+    EXPECT_EQ(Real6Fixed(r, c.width, c.decimals), c.shown) << c.text;
+  }
+}
+
+// ---- Against Free Pascal's real48, an encoder of its own ----
+
+struct Pascal {
+  test::TempDir dir;
+  std::string program;
+  bool ready = false;
+
+  Pascal() {
+    if (std::system("command -v fpc > /dev/null 2>&1") != 0) return;
+    const char* src = std::getenv("FC_TEST_SOURCE_DIR");
+    std::string source = std::string(src ? src : ".") + "/tests/tools/real48io.pas";
+    program = dir.File("real48io");
+    std::string cmd = "fpc -O1 -FU" + dir.path + " -o" + program + " " + source + " > " +
+                      dir.File("fpc.log") + " 2>&1";
+    ready = std::system(cmd.c_str()) == 0;
+  }
+  // The answer line for each request line.
+  std::vector<std::string> Ask(const std::vector<std::string>& requests) {
+    {
+      std::ofstream in(dir.File("in.txt"));
+      for (const std::string& r : requests) in << r << "\n";
+    }
+    std::string cmd = program + " < " + dir.File("in.txt") + " > " + dir.File("out.txt");
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream out(dir.File("out.txt"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+std::string DoubleHex(double d) {
+  char buf[20];
+  std::snprintf(buf, sizeof buf, "%016llX", static_cast<unsigned long long>(std::bit_cast<uint64_t>(d)));
+  return buf;
+}
+
+TEST(Real6, BytesAsFreePascalDecodesThem) {
+  Pascal pascal;
+  if (!pascal.ready) GTEST_SKIP() << "no Free Pascal compiler";
+  std::mt19937_64 random(106);
+  std::vector<std::string> texts = {"1", "100", "10", "-10", "0.1", "3.14159", "1E38", "3E-39"};
+  std::uniform_int_distribution<int> digits(1, 12), exponent(-45, 40);
+  for (int i = 0; i < 2000; ++i) {
+    std::string t = random() % 2 ? "-" : "";
+    int n = digits(random);
+    for (int j = 0; j < n; ++j) t += char('0' + random() % 10);
+    texts.push_back(t + "E" + std::to_string(exponent(random)));
+  }
+  std::vector<Real6> values;
+  std::vector<std::string> requests, read;  // read: the texts of the first values
+  for (const std::string& t : texts) {
+    Real6 r;
+    if (!Real6FromText(t, r) || r.value == 0) continue;
+    values.push_back(r);
+    read.push_back(t);
+    requests.push_back("d " + Hex(r));
+  }
+  // Any byte pattern decodes, and encodes back to the same bytes.
+  for (int i = 0; i < 2000; ++i) {
+    uint8_t b[6];
+    for (uint8_t& x : b) x = uint8_t(random());
+    if (b[0] == 0) b[0] = 1;
+    Real6 r = Real6FromBytes(b);
+    values.push_back(r);
+    requests.push_back("d " + Hex(r));
+    uint8_t back[6];
+    Real6ToBytes(r, back);
+    EXPECT_EQ(std::memcmp(b, back, 6), 0) << Hex(r);
+  }
+  std::vector<std::string> answers = pascal.Ask(requests);
+  ASSERT_EQ(answers.size(), requests.size());
+  for (size_t i = 0; i < answers.size(); ++i)
+    EXPECT_EQ(answers[i], DoubleHex(values[i].value)) << requests[i];
+  EXPECT_EQ(answers[0], DoubleHex(1.0));
+  EXPECT_EQ(answers[1], DoubleHex(100.0));
+  EXPECT_EQ(answers[2], DoubleHex(10.0));
+  // The texts came back as their nearest 6-byte values: within half a unit
+  // of the last of 40 bits.
+  for (size_t i = 0; i < read.size(); ++i) {
+    long double exact = std::strtold(read[i].c_str(), nullptr);
+    int e = 0;
+    std::frexp(values[i].value, &e);
+    long double halfUnit = std::ldexp(1.0L, e - 41);
+    EXPECT_LE(std::fabs(exact - values[i].value), halfUnit * (1 + 1e-9L)) << read[i];
+  }
+}
+
+// Values with at most 11 significant digits whose dropped digits are far
+// from a tie: any correct writer gives the same digits.
+TEST(Real6, FixedTextAsFreePascalWritesIt) {
+  Pascal pascal;
+  if (!pascal.ready) GTEST_SKIP() << "no Free Pascal compiler";
+  std::mt19937_64 random(2106);
+  std::vector<std::string> requests, ours;
+  while (requests.size() < 3000) {
+    int fraction = 1 + int(random() % 6), whole = int(random() % 6);
+    std::string digits;
+    for (int j = 0; j < whole + fraction; ++j) digits += char('0' + random() % 10);
+    int decimals = int(random() % fraction);
+    char next = digits[size_t(whole + decimals)];
+    if (next == '4' || next == '5') continue;
+    std::string text = (random() % 2 ? "-" : "") + digits.substr(0, size_t(whole)) + "." +
+                       digits.substr(size_t(whole));
+    Real6 r;
+    ASSERT_TRUE(Real6FromText(text, r)) << text;
+    int width = int(random() % 20);
+    requests.push_back("s " + Hex(r) + " " + std::to_string(width) + " " + std::to_string(decimals));
+    ours.push_back("[" + Real6Fixed(r, width, decimals) + "]");
+  }
+  std::vector<std::string> answers = pascal.Ask(requests);
+  ASSERT_EQ(answers.size(), requests.size());
+  int differ = 0;
+  for (size_t i = 0; i < answers.size(); ++i)
+    if (answers[i] != ours[i] && ++differ < 20) ADD_FAILURE() << requests[i] << ": " << answers[i] << " " << ours[i];
+  EXPECT_EQ(differ, 0);
 }
 
 }  // namespace

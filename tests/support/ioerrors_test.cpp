@@ -113,7 +113,8 @@ TEST_F(IOErrorsTest, ErrorTexts) {
       {162, "Opdracht niet uitgevoerd."},
       {163, "Ongeldige opdracht (163)."},
       {199, "Printer niet gereed."},
-      {203, "Onvoldoende geheugen op Heap. Corrigeer met FCMEMSET."},
+      {202, "Onvoldoende geheugen op Stack. Vergroot de stacklimiet (ulimit -s)."},
+      {203, "Onvoldoende geheugen op Heap. Sluit andere programma's en probeer het opnieuw."},
       {210, "Object niet geinitialiseerd."},
       {211, "Ongeldige opdracht (211)."},
   };
@@ -146,7 +147,8 @@ TEST_F(IOErrorsTest, ErrorExitProcShowsTheRunTimeMessage) {
   SnapshotAtKeyRead();
   ErrorExitProc();
   const std::string text =
-      "Programma be\x89indigd. [1:4660] Onvoldoende geheugen op Heap. Corrigeer met FCMEMSET.";
+      "Programma be\x89indigd. [1:4660] Onvoldoende geheugen op Heap. Sluit andere programma's en "
+      "probeer het opnieuw.";
   EXPECT_EQ(FatalMessage, text);
   EXPECT_TRUE(SnapshotHas(Snapshots.at(0), "Programma be\x89indigd. [1:4660] Onvoldoende"));
   EXPECT_FALSE(ErrorAddrSet);

@@ -1,20 +1,13 @@
-#include "storage/index.h"
-
+// The index unit's tree: key comparison, search, the walk in key order, and
+// the insert and delete of B-tree entries with their splits and rebalancing.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dosfiles.h"
-#include "platform/memory.h"
-#include "platform/process.h"
 #include "storage/idxcache.h"
-#include "support/ioerrors.h"
-#include "support/keys.h"
-#include "support/messages.h"
-#include "support/screen.h"
+#include "storage/indexfile.h"
 #include "support/strings.h"
 
 namespace fc {
@@ -41,6 +34,14 @@ SearchKey MakeKey(const std::string& s, int keyLength) {
   SearchKey k;
   k.len = static_cast<int>(std::min<size_t>(s.size(), static_cast<size_t>(keyLength)));
   std::memcpy(k.key, s.data(), static_cast<size_t>(k.len));
+  k.head = KeyHead(k.key);
+  return k;
+}
+
+SearchKey ItemKey(const IdxItem& it) {
+  SearchKey k;
+  k.len = it.len;
+  std::memcpy(k.key, it.key, sizeof k.key);
   k.head = KeyHead(k.key);
   return k;
 }
@@ -82,7 +83,9 @@ bool SameKey(const SearchKey& k, const std::string& s) {
   return IdxCompare(k.key, k.len, 0, s.data(), static_cast<int>(s.size()), 0, false) == 0;
 }
 
-void TakeItem(const IdxItem& it) {
+// The walk stands on the item and gives it.
+void TakeItem(IdxFile& f, const IdxItem& it) {
+  f.at = it;
   IdxKey.assign(it.key, it.len);
   IdxDataRef = it.ref;
 }
@@ -119,29 +122,11 @@ Hit SearchPage(const IdxPage& pg, const SearchKey& key, int32_t ref, bool duplic
                       : SearchPageAs<false>(pg, key, ref, duplicates);
 }
 
-void PutLong(uint8_t* p, int32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-}
-
-int32_t GetLong(const uint8_t* p) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return static_cast<int32_t>(u);
-}
-
-bool Usable(const IdxFile& f) {
-  if (f.id != 0) return true;
-  IdxOk = false;
-  return false;
-}
-
-void EmptyPath(IdxFile& f) { f.depth = 0; }
-
 void EndOfWalk(IdxFile& f) {
   IdxOk = false;
   IdxKey.clear();
   IdxDataRef = 0;
-  EmptyPath(f);
+  IdxEmptyPath(f);
 }
 
 // Appends a step; a path deeper than the tree can be is a damaged file.
@@ -154,101 +139,42 @@ bool PushStep(IdxFile& f, int32_t page, int32_t index) {
   return true;
 }
 
-// --- header -----------------------------------------------------------------
-
-void PackHeader(const IdxHeader& h, uint8_t* rec) {
-  PutLong(rec, h.firstFree);
-  PutLong(rec + 4, h.freeCount);
-  PutLong(rec + 8, h.root);
-  rec[12] = static_cast<uint8_t>(h.itemSize);
-  rec[13] = static_cast<uint8_t>(h.itemSize >> 8);
-  PutLong(rec + 14, h.counter);
-}
-
-IdxHeader UnpackHeader(const uint8_t* rec) {
-  IdxHeader h;
-  h.firstFree = GetLong(rec);
-  h.freeCount = GetLong(rec + 4);
-  h.root = GetLong(rec + 8);
-  h.itemSize = static_cast<uint16_t>(rec[12] | (rec[13] << 8));
-  h.counter = GetLong(rec + 14);
-  return h;
-}
-
-bool HeaderFits(const IdxHeader& h, int32_t recordCount) {
-  auto inFile = [&](int32_t r) { return r >= 1 && r < recordCount; };
-  return (h.root == 0 || inFile(h.root)) && (h.firstFree == -1 || inFile(h.firstFree));
-}
-
-void StepCounter(int32_t& c) {
-  int64_t v = c;
-  c = static_cast<int32_t>((v + 1) % 1000 + (v / 1000) * 1000);
-}
-
-bool WriteHeader(IdxFile& f) {
-  if (f.readOnly) return true;
-  StepCounter(f.header.counter);
-  uint8_t rec[IdxMaxKeyLen * 10 + 95] = {};
-  PackHeader(f.header, rec);
-  if (WriteBlock(f.file, 0, 1, rec) != 1) {
-    IdxOk = false;
-    return false;
-  }
-  return true;
-}
-
-// Records in the open file (a partial record at the end does not count).
-int32_t RecordsOnDisk(const IdxFile& f) {
-  uint32_t size = 0;
-  if (DosFileSize(f.file.handle, size) != 0) return 0;
-  return static_cast<int32_t>(std::min<uint32_t>(size / f.file.recSize, INT32_MAX));
-}
-
-// Reads record 0 and the record count; false (IdxOk false) when unreadable or
-// damaged.
-bool ReadHeader(IdxFile& f, IdxHeader& h, int32_t& recordCount) {
-  uint8_t rec[IdxMaxKeyLen * 10 + 95] = {};
-  if (ReadBlock(f.file, 0, 1, rec) != 1) {
-    IdxOk = false;
-    return false;
-  }
-  h = UnpackHeader(rec);
-  recordCount = RecordsOnDisk(f);
-  if (h.itemSize != IdxItemSize(f.keyLength) || !HeaderFits(h, recordCount)) {
-    IdxUnitError(IdxErrFormat);
-    return false;
-  }
-  return true;
-}
+// The path of a file record lies within its 10 steps, whatever the caller did
+// with the record between calls.
+void AssertPath(const IdxFile& f) { assert(f.depth >= 0 && f.depth <= IdxMaxDepth); }
 
 // --- locate and walk ---------------------------------------------------------
 
-// Sets the path on the key (found) or on the greatest entry below it.
-bool Locate(IdxFile& f, const SearchKey& key) {
-  EmptyPath(f);
+// Sets the path on the entry (found) or on the greatest entry below it; the
+// reference counts only in a file with duplicates.
+bool Locate(IdxFile& f, const SearchKey& key, int32_t ref = 0) {
+  IdxEmptyPath(f);
   int32_t rec = f.root;
   while (rec != 0) {
     int s = IdxGetSlot(f, rec);
     if (s < 0 || !PushStep(f, rec, 0)) {
-      EmptyPath(f);
+      IdxEmptyPath(f);
       return false;
     }
     const IdxPage& pg = IdxSlotPage(s);
-    Hit h = SearchPage(pg, key, 0, f.duplicates);
+    Hit h = SearchPage(pg, key, ref, f.duplicates);
     if (h.found) {
       f.path[f.depth].index = h.k;
+      f.at = pg.items[h.k];
       IdxDataRef = pg.items[h.k].ref;
       return true;
     }
     f.path[f.depth].index = h.r;
+    if (h.r > 0) f.at = pg.items[h.r];
     rec = ChildOf(pg, h.r);
   }
   while (f.depth > 1 && f.path[f.depth].index == 0) --f.depth;
-  if (f.depth >= 1 && f.path[f.depth].index == 0) EmptyPath(f);
+  if (f.depth >= 1 && f.path[f.depth].index == 0) IdxEmptyPath(f);
   return false;
 }
 
 void NextEntry(IdxFile& f) {
+  AssertPath(f);
   int32_t c = f.root;
   if (f.depth > 0) {
     int s = IdxGetSlot(f, f.path[f.depth].page);
@@ -267,7 +193,7 @@ void NextEntry(IdxFile& f) {
     const IdxPage& pg = IdxSlotPage(s);
     if (st.index < pg.count) {
       ++st.index;
-      TakeItem(pg.items[st.index]);
+      TakeItem(f, pg.items[st.index]);
       IdxOk = true;
       return;
     }
@@ -278,6 +204,7 @@ void NextEntry(IdxFile& f) {
 }
 
 void PrevEntry(IdxFile& f) {
+  AssertPath(f);
   int32_t c = f.root;
   if (f.depth > 0) {
     IdxPathStep& st = f.path[f.depth];
@@ -303,32 +230,35 @@ void PrevEntry(IdxFile& f) {
   if (f.depth >= 1 && f.path[f.depth].index > 0) {
     int s = IdxGetSlot(f, f.path[f.depth].page);
     if (s < 0) return EndOfWalk(f);
-    TakeItem(IdxSlotPage(s).items[f.path[f.depth].index]);
+    TakeItem(f, IdxSlotPage(s).items[f.path[f.depth].index]);
     IdxOk = true;
     return;
   }
   EndOfWalk(f);
 }
 
-// --- changes ------------------------------------------------------------------
+// --- changes -------------------------------------------------------------------
 
 // A page as it was before the change touched it, or a page the change took.
 struct Saved {
   int slot;
+  int32_t rec;
   IdxPage page;
   bool dirty;
   bool taken;
+  bool image;  // `page` is the record as it is on disk
 };
 
 // What the change at work kept and freed; the lists stay between changes, so
 // that a change takes no memory (changes never run inside one another).
 std::vector<Saved> SavedPages;
 std::vector<int32_t> FreedPages;
+std::vector<IdxPageBefore> Images;
 
 // One insert or delete: the pages on its way down (to refuse cycles), the
 // pages it changed as they were before (kept pinned, so that none reaches the
-// disk half done), the records it frees (freed on disk only when it is done),
-// and how it ended.
+// disk half done), the records it frees (freed only when it is done), and how
+// it ended.
 struct Change {
   IdxFile& f;
   SearchKey key;
@@ -355,22 +285,56 @@ void Keep(Change& c, int s) {
   for (const Saved& x : c.saved) {
     if (x.slot == s) return;
   }
-  c.saved.push_back({s, IdxSlotPage(s), IdxSlotDirty(s), false});
+  bool dirty = IdxSlotDirty(s);
+  c.saved.push_back({s, IdxSlotRecord(s), IdxSlotPage(s), dirty, false, !dirty});
   IdxPin(s);
 }
 
-// A new page for the change; -1 on failure.
+// The page as it was before the change: kept, or as the cache has it.
+const IdxPage* PageBefore(Change& c, int32_t rec) {
+  for (const Saved& x : c.saved)
+    if (!x.taken && x.rec == rec) return &x.page;
+  int s = IdxGetSlot(c.f, rec);
+  return s < 0 ? nullptr : &IdxSlotPage(s);
+}
+
+// Whether record r, which the free chain offers, is a page of the tree as it
+// was before the change: a search for its first entry meets it on the way.
+bool InTree(Change& c, int32_t r, const IdxPage& pg) {
+  if (pg.count < 1 || pg.count > IdxMaxItems || pg.items[1].len > c.f.keyLength) return false;
+  SearchKey k = ItemKey(pg.items[1]);
+  int32_t p = c.root;
+  for (int depth = 0; p != 0 && depth < IdxMaxDepth; ++depth) {
+    if (p == r) return true;
+    const IdxPage* page = PageBefore(c, p);
+    if (!page) return false;
+    Hit h = SearchPage(*page, k, pg.items[1].ref, c.f.duplicates);
+    if (h.found) return false;
+    p = ChildOf(*page, h.r);
+  }
+  return false;
+}
+
+// A new page for the change; -1 on failure. A record from the free chain
+// that is still a page of the tree is a damaged chain: reusing it would
+// overwrite the page.
 int TakePage(Change& c, int32_t& rec) {
-  int s = IdxNewSlot(c.f, rec);
+  IdxPage before;
+  bool reused = false;
+  int s = IdxNewSlot(c.f, rec, before, reused);
   if (s < 0) return -1;
-  c.saved.push_back({s, IdxPage{}, false, true});
+  c.saved.push_back({s, rec, before, false, true, reused});
   IdxPin(s);
+  if (reused && InTree(c, rec, before)) {
+    IdxUnitError(IdxErrFormat);
+    return -1;
+  }
   return s;
 }
 
-// Success: the pages go free to be written, the freed records join the free
-// chain. Failure: every page as it was and the file record as it was, so that
-// the cache holds what it held before and the disk never saw the change.
+// Failure: every page as it was and the file record as it was, so that the
+// cache holds what it held before and the disk never saw the change (or saw
+// it put back). Either way the pages go free to be taken again.
 void FinishChange(Change& c, bool ok) {
   if (!ok && !c.refused) {
     for (auto it = c.saved.rbegin(); it != c.saved.rend(); ++it) {
@@ -380,13 +344,21 @@ void FinishChange(Change& c, bool ok) {
         IdxRestoreSlot(it->slot, it->page, it->dirty);
       }
     }
+    if (IdxShared) IdxCacheForgetFreed(c.f);
     c.f.header = c.header;
     c.f.recordCount = c.recordCount;
     c.f.root = c.root;
   }
   for (const Saved& x : c.saved) IdxUnpin(x.slot);
-  if (!ok) return;
-  for (int32_t rec : c.freed) IdxFreePage(c.f, rec);
+}
+
+// Multi-user mode: the change goes to disk at once, with the images of the
+// pages it overwrites.
+bool WriteShared(Change& c) {
+  Images.clear();
+  for (const Saved& x : c.saved)
+    if (x.image) Images.push_back({x.rec, &x.page});
+  return IdxWriteShared(c.f, Images, c.header, c.recordCount);
 }
 
 // Pins the page for a step down; -1 on a read failure, a cycle or a path
@@ -408,6 +380,7 @@ int Enter(Change& c, int32_t rec) {
   return s;
 }
 
+// Leaves the page of a step down when the step ends.
 struct Step {
   Change& c;
   IdxPinGuard pin;
@@ -416,6 +389,8 @@ struct Step {
     if (pin.slot >= 0) --c.depth;
   }
 };
+
+// --- insert --------------------------------------------------------------------
 
 // Splits the full page at slot s, putting `item` behind position r; the middle
 // item comes back in `up`.
@@ -426,6 +401,7 @@ bool SplitPage(Change& c, int s, int r, const IdxItem& item, IdxItem& up) {
   Keep(c, s);
   IdxPage& a = IdxSlotPage(s);
   IdxPage& b = IdxSlotPage(ns);
+  assert(a.count == IdxMaxItems && r >= 0 && r <= IdxMaxItems);
   if (r <= 5) {
     if (r == 5) {
       up = item;
@@ -441,9 +417,10 @@ bool SplitPage(Change& c, int s, int r, const IdxItem& item, IdxItem& up) {
     for (int i = 7; i <= r; ++i) b.items[++n] = a.items[i];
     b.items[++n] = item;
     for (int i = r + 1; i <= 10; ++i) b.items[++n] = a.items[i];
+    assert(n == IdxMinItems);
   }
-  a.count = 5;
-  b.count = 5;
+  a.count = IdxMinItems;
+  b.count = IdxMinItems;
   b.left = up.child;
   up.child = rec;
   IdxMarkDirty(s);
@@ -494,7 +471,77 @@ bool NewRoot(Change& c, const IdxItem& up) {
   return true;
 }
 
-// Child page a (slot as) under item r of parent (slot cs) fell below 5 items:
+// --- rebalancing after a delete ----------------------------------------------
+// Page a, the child of the parent's item r (the left child for r = 0), fell
+// to 4 items. Its sibling b, a page of 5 to 10 items, lends it items through
+// the parent or takes it in whole.
+
+// b is the child of item r + 1 and holds 6 or more: a gets the parent's item
+// r + 1 and b's first n - 1 items; b's item n goes up in its place.
+void BorrowFromRight(IdxPage& p, int r, IdxPage& a, IdxPage& b, int32_t brec) {
+  int na = a.count, mb = b.count, s = r + 1;
+  assert(na == IdxMinItems - 1 && mb > IdxMinItems && mb <= IdxMaxItems && s <= p.count);
+  int n = (mb - 4) / 2;
+  a.items[na + 1] = p.items[s];
+  a.items[na + 1].child = b.left;
+  for (int i = 1; i <= n - 1; ++i) a.items[na + 1 + i] = b.items[i];
+  p.items[s] = b.items[n];
+  p.items[s].child = brec;
+  b.left = b.items[n].child;
+  for (int i = 1; i <= mb - n; ++i) b.items[i] = b.items[i + n];
+  b.count = static_cast<uint8_t>(mb - n);
+  a.count = static_cast<uint8_t>(na + n);
+  assert(a.count >= IdxMinItems && b.count >= IdxMinItems);
+}
+
+// b is the child of item r + 1 and holds 5: the parent's item r + 1 and all
+// of b join a, which then holds 10; the parent loses that item.
+void MergeWithRight(IdxPage& p, int r, IdxPage& a, const IdxPage& b) {
+  int na = a.count, mb = b.count, mc = p.count, s = r + 1;
+  assert(na == IdxMinItems - 1 && mb == IdxMinItems && s <= mc);
+  a.items[na + 1] = p.items[s];
+  a.items[na + 1].child = b.left;
+  for (int i = 1; i <= mb; ++i) a.items[na + 1 + i] = b.items[i];
+  for (int i = s; i <= mc - 1; ++i) p.items[i] = p.items[i + 1];
+  a.count = static_cast<uint8_t>(na + 1 + mb);
+  p.count = static_cast<uint8_t>(mc - 1);
+  assert(a.count == IdxMaxItems);
+}
+
+// a is the child of the parent's last item r and b, left of it, holds 6 or
+// more: a gets the parent's item r and b's last n - 1 items; b's item
+// k - n + 1 goes up in its place.
+void BorrowFromLeft(IdxPage& p, int r, IdxPage& a, int32_t arec, IdxPage& b) {
+  int na = a.count, mb = b.count;
+  assert(na == IdxMinItems - 1 && mb > IdxMinItems && mb <= IdxMaxItems && r == p.count);
+  int n = (mb + 1 - 5) / 2;
+  for (int i = na; i >= 1; --i) a.items[i + n] = a.items[i];
+  a.items[n] = p.items[r];
+  a.items[n].child = a.left;
+  for (int i = 1; i <= n - 1; ++i) a.items[i] = b.items[mb - n + 1 + i];
+  a.left = b.items[mb - n + 1].child;
+  p.items[r] = b.items[mb - n + 1];
+  p.items[r].child = arec;
+  b.count = static_cast<uint8_t>(mb - n);
+  a.count = static_cast<uint8_t>(na + n);
+  assert(a.count >= IdxMinItems && b.count >= IdxMinItems);
+}
+
+// a is the child of the parent's last item r and b, left of it, holds 5: the
+// parent's item r and all of a join b, which then holds 10; the parent loses
+// its last item.
+void MergeWithLeft(IdxPage& p, int r, const IdxPage& a, IdxPage& b) {
+  int na = a.count, mb = b.count, mc = p.count;
+  assert(na == IdxMinItems - 1 && mb == IdxMinItems && r == mc);
+  b.items[mb + 1] = p.items[r];
+  b.items[mb + 1].child = a.left;
+  for (int i = 1; i <= na; ++i) b.items[mb + 1 + i] = a.items[i];
+  b.count = static_cast<uint8_t>(mb + 1 + na);
+  p.count = static_cast<uint8_t>(mc - 1);
+  assert(b.count == IdxMaxItems);
+}
+
+// Child page arec under item r of the parent in slot cs fell below 5 items:
 // borrow from a sibling or merge with it. `small` tells whether the parent
 // fell below 5 in turn.
 bool Underflow(Change& c, int cs, int32_t arec, int r, bool& small) {
@@ -503,6 +550,7 @@ bool Underflow(Change& c, int cs, int32_t arec, int r, bool& small) {
   IdxPinGuard apin(as);
   IdxPage& p = IdxSlotPage(cs);
   int mc = p.count;
+  assert(mc >= 1 && r >= 0 && r <= mc);
   int32_t brec = r < mc ? p.items[r + 1].child : (r <= 1 ? p.left : p.items[r - 1].child);
   if (brec == 0 || brec == arec) {
     IdxUnitError(IdxErrFormat);
@@ -517,70 +565,39 @@ bool Underflow(Change& c, int cs, int32_t arec, int r, bool& small) {
   int bs = IdxGetSlot(c.f, brec);
   if (bs < 0) return false;
   IdxPinGuard bpin(bs);
+  if (IdxSlotPage(bs).count < IdxMinItems) {  // a sibling is never the root
+    IdxUnitError(IdxErrFormat);
+    return false;
+  }
   Keep(c, cs);
   Keep(c, as);
   Keep(c, bs);
   IdxPage& a = IdxSlotPage(as);
   IdxPage& b = IdxSlotPage(bs);
-  int na = a.count;
-  int mb = b.count;
-  if (r < mc) {
-    int s = r + 1;
-    int n = (mb - 4) / 2;
-    a.items[na + 1] = p.items[s];
-    a.items[na + 1].child = b.left;
-    if (n > 0) {
-      for (int i = 1; i <= n - 1; ++i) a.items[na + 1 + i] = b.items[i];
-      p.items[s] = b.items[n];
-      p.items[s].child = brec;
-      b.left = b.items[n].child;
-      for (int i = 1; i <= mb - n; ++i) b.items[i] = b.items[i + n];
-      b.count = static_cast<uint8_t>(mb - n);
-      a.count = static_cast<uint8_t>(na + n);
-      small = false;
-    } else {
-      for (int i = 1; i <= mb; ++i) a.items[na + 1 + i] = b.items[i];
-      for (int i = s; i <= mc - 1; ++i) p.items[i] = p.items[i + 1];
-      a.count = static_cast<uint8_t>(na + 1 + mb);
-      p.count = static_cast<uint8_t>(mc - 1);
-      small = p.count < IdxMinItems;
-    }
-    IdxMarkDirty(cs);
-    IdxMarkDirty(as);
-    if (n > 0) {
-      IdxMarkDirty(bs);
-    } else {
-      c.freed.push_back(brec);
-    }
+  bool borrow = b.count > IdxMinItems;
+  if (r < mc && borrow) {
+    BorrowFromRight(p, r, a, b, brec);
+  } else if (r < mc) {
+    MergeWithRight(p, r, a, b);
+  } else if (borrow) {
+    BorrowFromLeft(p, r, a, arec, b);
   } else {
-    int n = (mb + 1 - 5) / 2;
-    if (n > 0) {
-      for (int i = na; i >= 1; --i) a.items[i + n] = a.items[i];
-      a.items[n] = p.items[r];
-      a.items[n].child = a.left;
-      for (int i = 1; i <= n - 1; ++i) a.items[i] = b.items[mb - n + 1 + i];
-      a.left = b.items[mb - n + 1].child;
-      p.items[r] = b.items[mb - n + 1];
-      p.items[r].child = arec;
-      b.count = static_cast<uint8_t>(mb - n);
-      a.count = static_cast<uint8_t>(na + n);
-      small = false;
-      IdxMarkDirty(bs);
-      IdxMarkDirty(as);
-      IdxMarkDirty(cs);
-    } else {
-      b.items[mb + 1] = p.items[r];
-      b.items[mb + 1].child = a.left;
-      for (int i = 1; i <= na; ++i) b.items[mb + 1 + i] = a.items[i];
-      b.count = static_cast<uint8_t>(mb + 1 + na);
-      p.count = static_cast<uint8_t>(mc - 1);
-      small = p.count < IdxMinItems;
-      IdxMarkDirty(bs);
-      IdxMarkDirty(cs);
-      c.freed.push_back(arec);
-    }
+    MergeWithLeft(p, r, a, b);
   }
+  small = !borrow && p.count < IdxMinItems;
+  IdxMarkDirty(cs);
+  if (borrow || r < mc) IdxMarkDirty(as);
+  if (borrow || r == mc) IdxMarkDirty(bs);
+  if (!borrow) c.freed.push_back(r < mc ? brec : arec);
   return IdxOk;
+}
+
+// A page below the root that holds fewer than 5 items cannot be rebalanced:
+// the file is damaged.
+bool FillSound(Change& c, const IdxPage& pg) {
+  if (pg.count >= (c.depth > 1 ? IdxMinItems : 1)) return true;
+  IdxUnitError(IdxErrFormat);
+  return false;
 }
 
 // Replaces item k of page `ks` by its predecessor, the last item of the
@@ -590,11 +607,8 @@ bool TakePredecessor(Change& c, int32_t rec, int ks, int k, bool& small) {
   Step step(c, s);
   if (s < 0) return false;
   IdxPage& pg = IdxSlotPage(s);
+  if (!FillSound(c, pg)) return false;
   int m = pg.count;
-  if (m == 0) {
-    IdxUnitError(IdxErrFormat);
-    return false;
-  }
   int32_t q = pg.items[m].child;
   if (q != 0) {
     if (!TakePredecessor(c, q, ks, k, small)) return false;
@@ -622,6 +636,7 @@ bool DeleteFrom(Change& c, int32_t rec, bool& small) {
   Step step(c, s);
   if (s < 0) return false;
   IdxPage& pg = IdxSlotPage(s);
+  if (!FillSound(c, pg)) return false;
   Hit h = SearchPage(pg, c.key, c.ref, c.f.duplicates);
   int32_t q = ChildOf(pg, h.r);
   if (h.found) {
@@ -641,47 +656,20 @@ bool DeleteFrom(Change& c, int32_t rec, bool& small) {
   return small ? Underflow(c, s, q, h.r, small) : true;
 }
 
-// Refuses a change to a read-only file; in multi-user mode locks the header
-// and refreshes.
-bool BeginChange(IdxFile& f, const char* readOnlyText) {
-  if (!Usable(f)) return false;
-  if (f.readOnly) {
-    MessageWait(readOnlyText);
-    IdxOk = false;
-    return false;
-  }
-  CutInPlace(IdxKey, f.keyLength);
-  IdxOk = true;
-  if (!IdxShared) return true;
-  if (!LockRegion(f.file, 0, IdxHeaderSize)) {
-    IdxOk = false;
-    EmptyPath(f);
-    return false;
-  }
-  IdxRefresh(f, false);
-  if (!IdxOk) {
-    UnlockRegion(f.file, 0, IdxHeaderSize);
-    EmptyPath(f);
-    return false;
-  }
-  return true;
-}
-
-void EndChange(IdxFile& f, Change& c, int counterStep) {
+void EndChange(IdxFile& f, Change& c, int keys) {
   bool ok = IdxOk;
-  FinishChange(c, ok);
-  if (ok) f.header.counter += counterStep;
-  if (IdxShared) {
-    if (ok) IdxCommit(f);
-    UnlockRegion(f.file, 0, IdxHeaderSize);
-    IdxOk = ok && IdxOk;
+  if (ok) {
+    for (int32_t rec : c.freed) IdxFreePage(f, rec);
+    IdxCountKeys(f.header, keys);
   }
-  EmptyPath(f);
+  if (ok && IdxShared) ok = WriteShared(c);
+  FinishChange(c, ok);
+  IdxEndShared(f);
+  IdxOk = ok;
+  IdxEmptyPath(f);
 }
 
 }  // namespace
-
-void EmptyKeyProc() {}
 
 int IdxCompare(const char* a, int alen, int32_t ra, const char* b, int blen, int32_t rb,
                bool duplicates) {
@@ -704,152 +692,18 @@ int IdxCompare(const char* a, int alen, int32_t ra, const char* b, int blen, int
   return d < 0 ? -1 : (d > 0 ? 1 : 0);
 }
 
-void IdxUnitError(int code) {
-  IdxErrorCode = code;
-  IdxOk = false;
-  IOCode = 0;
-  if (code == IdxErrKeyLength) {
-    ReportError("Lengte van indexveld heeft ongeldige waarde ! ");
-  } else {
-    ReportError("Indexbestand heeft onjuiste veld- of paginalengte ! ");
-  }
-}
-
-void IdxResetState() {
+void IdxClearKey(IdxFile& f) {
+  IdxEmptyPath(f);
   IdxKey.clear();
   IdxDataRef = 0;
-  IdxOk = false;
-  IdxShared = false;
-  IdxUpperKeys = true;
-  IdxInclude = false;
-  IdxChangedByOther = false;
-  IdxErrorCode = 0;
-  IdxKeyProcedure = EmptyKeyProc;
-}
-
-void IdxUnitInit() {
-  int64_t need = IdxCacheBytes(IdxCacheSlots);
-  if (MaxAvail() < need) {
-    IOCode = 0;
-    ReportError("Tekort aan dynamisch geheugen voor index: " + LongStr(need - MaxAvail()) +
-                " bytes.");
-    Halt(1);
-  }
-  IdxCacheSetup(IdxCacheSlots);
-  IdxResetState();
-}
-
-void IdxSetKeyProc(IdxKeyProc proc) { IdxKeyProcedure = proc ? proc : EmptyKeyProc; }
-
-bool IdxCreate(IdxFile& f, const std::string& name, int keyLength, bool duplicates) {
-  if (keyLength < 1 || keyLength > IdxMaxKeyLen) {
-    IdxUnitError(IdxErrKeyLength);
-    return false;
-  }
-  f = IdxFile{};
-  uint16_t size = static_cast<uint16_t>(IdxItemSize(keyLength));
-  if (!CreateFile(f.file, name, size)) {
-    IdxOk = false;
-    return false;
-  }
-  f.keyLength = static_cast<uint8_t>(keyLength);
-  f.duplicates = duplicates;
-  f.header.itemSize = size;
-  f.recordCount = 1;
-  f.id = IdxCacheRegister(f.file, keyLength);
-  IdxOk = true;
-  WriteHeader(f);
-  return IdxOk;
 }
 
 namespace {
 
-bool OpenIndex(IdxFile& f, const std::string& name, int keyLength, bool duplicates,
-               bool readOnly) {
-  if (keyLength < 1 || keyLength > IdxMaxKeyLen) {
-    IdxUnitError(IdxErrKeyLength);
-    return false;
-  }
-  f = IdxFile{};
-  uint16_t size = static_cast<uint16_t>(IdxItemSize(keyLength));
-  bool opened = readOnly ? OpenReadOnly(f.file, name, size) : OpenShared(f.file, name, size);
-  if (!opened) {
-    IdxOk = false;
-    return false;
-  }
-  f.keyLength = static_cast<uint8_t>(keyLength);
-  f.duplicates = duplicates;
-  f.readOnly = readOnly;
-  IdxOk = true;
-  if (!ReadHeader(f, f.header, f.recordCount)) {
-    CloseFile(f.file);
-    IdxOk = false;
-    return false;
-  }
-  f.root = f.header.root;
-  f.id = IdxCacheRegister(f.file, keyLength);
-  return true;
-}
-
-}  // namespace
-
-bool IdxOpen(IdxFile& f, const std::string& name, int keyLength, bool duplicates) {
-  return OpenIndex(f, name, keyLength, duplicates, false);
-}
-
-bool IdxOpenReadOnly(IdxFile& f, const std::string& name, int keyLength, bool duplicates) {
-  return OpenIndex(f, name, keyLength, duplicates, true);
-}
-
-void IdxClose(IdxFile& f) {
-  if (!Usable(f)) return;
-  IdxOk = true;
-  IdxCacheFlush(f);
-  if (!IdxShared) WriteHeader(f);
-  IdxCacheUnregister(f.id);
-  f.id = 0;
-  CloseFile(f.file);
-}
-
-void IdxCommit(IdxFile& f) {
-  if (!Usable(f)) return;
-  if (!IdxCacheFlush(f)) IdxOk = false;
-  WriteHeader(f);
-  FlushFile(f.file);
-}
-
-bool IdxReadKeyLength(const std::string& name, int& keyLength) {
-  keyLength = 0;
-  bool show = ShowErrors;
-  ShowErrors = false;
-  FileRecord rf;
-  bool opened = OpenReadOnly(rf, name, IdxHeaderSize);
-  if (opened) {
-    uint8_t rec[IdxHeaderSize] = {};
-    if (ReadBlock(rf, 0, 1, rec) == 1) {
-      int size = rec[12] | (rec[13] << 8);
-      keyLength = (size - 5) / 10 - 9;
-    }
-    CloseFile(rf);
-  }
-  ShowErrors = show;
-  return opened;
-}
-
-void IdxClearKey(IdxFile& f) {
-  EmptyPath(f);
-  IdxKey.clear();
-  IdxDataRef = 0;
-}
-
-void IdxFindKey(IdxFile& f) {
-  if (!Usable(f)) return;
-  CutInPlace(IdxKey, f.keyLength);
-  SearchKey key = MakeKey(IdxKey, f.keyLength);
-  int32_t wanted = IdxDataRef;
+void FindOnce(IdxFile& f, const SearchKey& key, int32_t wanted) {
   IdxOk = true;
   bool found = Locate(f, key);
-  if (!IdxOk) return EmptyPath(f);
+  if (!IdxOk) return IdxEmptyPath(f);
   if (!found) {
     if (!f.duplicates) {
       IdxOk = false;
@@ -875,42 +729,106 @@ void IdxFindKey(IdxFile& f) {
   IdxOk = IdxOk && SameKey(key, IdxKey);
 }
 
-void IdxSearchKey(IdxFile& f) {
-  if (!Usable(f)) return;
-  CutInPlace(IdxKey, f.keyLength);
-  SearchKey key = MakeKey(IdxKey, f.keyLength);
+void SearchOnce(IdxFile& f, const SearchKey& key) {
   IdxOk = true;
   bool found = Locate(f, key);
   if (!IdxOk) return EndOfWalk(f);
   if (found) {
     int s = IdxGetSlot(f, f.path[f.depth].page);
     if (s < 0) return EndOfWalk(f);
-    TakeItem(IdxSlotPage(s).items[f.path[f.depth].index]);
+    TakeItem(f, IdxSlotPage(s).items[f.path[f.depth].index]);
     return;
   }
   NextEntry(f);
 }
 
+// A reader that met a page beyond the file as it knew it counted the file
+// again; when that found another program's change, the file was read anew
+// and the operation starts again on the tree as it is now (a few times at
+// most: the other program may go on changing it).
+constexpr int readTries = 3;
+
+// Finds the entry a step started from in the tree as it is now; going back
+// from an entry that is gone, the greatest entry below it is the answer.
+// True when the step is still to be made.
+bool StandAgain(IdxFile& f, const IdxItem& from, bool forward) {
+  bool found = Locate(f, ItemKey(from), from.ref);
+  if (forward || found) return true;
+  if (f.depth == 0) {
+    EndOfWalk(f);
+    return false;
+  }
+  int s = IdxGetSlot(f, f.path[f.depth].page);
+  if (s < 0) {
+    EndOfWalk(f);
+    return false;
+  }
+  TakeItem(f, IdxSlotPage(s).items[f.path[f.depth].index]);
+  IdxOk = true;
+  return false;
+}
+
+void Walk(IdxFile& f, bool forward) {
+  IdxItem from = f.at;
+  bool placed = f.depth > 0;
+  for (int tries = 0; tries < readTries; ++tries) {
+    uint32_t seen = f.refreshes;
+    bool step = tries == 0 || !placed || StandAgain(f, from, forward);
+    if (f.refreshes != seen) continue;
+    if (step) forward ? NextEntry(f) : PrevEntry(f);
+    if (f.refreshes == seen) return;
+    if (!placed) IdxEmptyPath(f);
+  }
+}
+
+}  // namespace
+
+void IdxFindKey(IdxFile& f) {
+  if (!IdxUsable(f)) return;
+  CutInPlace(IdxKey, f.keyLength);
+  SearchKey key = MakeKey(IdxKey, f.keyLength);
+  int32_t wanted = IdxDataRef;
+  for (int tries = 0; tries < readTries; ++tries) {
+    uint32_t seen = f.refreshes;
+    FindOnce(f, key, wanted);
+    if (f.refreshes == seen) return;
+    IdxKey.assign(key.key, static_cast<size_t>(key.len));
+    IdxDataRef = wanted;
+  }
+}
+
+void IdxSearchKey(IdxFile& f) {
+  if (!IdxUsable(f)) return;
+  CutInPlace(IdxKey, f.keyLength);
+  SearchKey key = MakeKey(IdxKey, f.keyLength);
+  for (int tries = 0; tries < readTries; ++tries) {
+    uint32_t seen = f.refreshes;
+    SearchOnce(f, key);
+    if (f.refreshes == seen) return;
+    IdxKey.assign(key.key, static_cast<size_t>(key.len));
+  }
+}
+
 void IdxNextKey(IdxFile& f) {
-  if (Usable(f)) NextEntry(f);
+  if (IdxUsable(f)) Walk(f, true);
 }
 
 void IdxPrevKey(IdxFile& f) {
-  if (Usable(f)) PrevEntry(f);
+  if (IdxUsable(f)) Walk(f, false);
 }
 
 void AddKey(IdxFile& f) {
-  if (!BeginChange(f, "ADDKEY not allowed in readonly mode.")) return;
+  if (!IdxBeginChange(f, "ADDKEY not allowed in readonly mode.")) return;
   Change c{f, MakeKey(IdxKey, f.keyLength), IdxDataRef};
   IdxItem up;
   int res = InsertInto(c, f.root, up);
   if (res == 1 && !NewRoot(c, up)) IdxOk = false;
   if (res < 0) IdxOk = false;
-  EndChange(f, c, 1000);
+  EndChange(f, c, 1);
 }
 
 void DeleteKey(IdxFile& f) {
-  if (!BeginChange(f, "Deletekey not allowed in readonly mode.")) return;
+  if (!IdxBeginChange(f, "Deletekey not allowed in readonly mode.")) return;
   Change c{f, MakeKey(IdxKey, f.keyLength), IdxDataRef};
   bool small = false;
   if (DeleteFrom(c, f.root, small) && IdxOk) {
@@ -922,85 +840,7 @@ void DeleteKey(IdxFile& f) {
   } else {
     IdxOk = false;
   }
-  EndChange(f, c, -1000);
-}
-
-void IdxRefresh(IdxFile& f, bool findAgain) {
-  if (!IdxShared || !Usable(f)) return;
-  int32_t count = f.recordCount;
-  int32_t counter = f.header.counter;
-  IdxHeader h;
-  int32_t newCount = 0;
-  bool ok = IdxOk;
-  IdxOk = true;
-  if (!ReadHeader(f, h, newCount)) return;
-  IdxOk = ok;
-  f.header = h;
-  f.recordCount = newCount;
-  if (newCount == count && h.counter == counter) return;
-  Beep(190, 8);
-  IdxChangedByOther = true;
-  IdxCacheDrop(f.id);
-  f.root = h.root;
-  EmptyPath(f);
-  if (findAgain) IdxFindKey(f);
-}
-
-namespace {
-
-// The counter after the progress text.
-struct Progress {
-  int x = 0, y = 0;
-};
-
-Progress ShowBuildProgress(const std::string& name) {
-  ShowProgress("Opbouw index " + name + ": ", 10);
-  return Progress{WhereX(), WhereY()};
-}
-
-void ShowBuildCounter(const Progress& p, int32_t n) {
-  GotoXY(p.x, p.y);
-  ConWrite(LongStr(n));
-}
-
-}  // namespace
-
-bool IdxBuild(IdxFile& f, const std::string& name, int keyLength, bool duplicates) {
-  if (!IdxCreate(f, name, keyLength, duplicates)) return false;
-  Progress at = ShowBuildProgress(name);
-  bool shared = IdxShared;
-  IdxShared = false;
-  IdxKey.clear();
-  IdxDataRef = 0;
-  IdxInclude = false;
-  bool aborted = false;
-  do {
-    ++IdxDataRef;
-    ShowBuildCounter(at, IdxDataRef);
-    IdxKeyProcedure();
-    if (IdxUpperKeys) UpperStr(IdxKey);
-    if (IdxInclude && !IdxKey.empty()) AddKey(f);
-    if (UserBreak()) {
-      if (AskYesNo("Opbouw " + name + " afbreken (bestand wordt verwijderd)")) {
-        IdxClose(f);
-        EraseFile(name);
-        aborted = true;
-        break;
-      }
-      at = ShowBuildProgress(name);
-    } else {
-      IdxOk = true;
-    }
-  } while (!IdxKey.empty());
-  CloseMessage();
-  bool ok = false;
-  if (!aborted) {
-    IdxClose(f);
-    ok = IdxOpen(f, name, keyLength, duplicates);
-  }
-  IdxShared = shared;
-  IdxOk = ok;
-  return ok;
+  EndChange(f, c, -1);
 }
 
 }  // namespace fc
