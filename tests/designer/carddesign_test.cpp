@@ -63,8 +63,11 @@ TEST_F(CardDesignTest, LoadedAndUpdatedWithoutKeysTheCardStaysAsItWas) {
     if (c.fixture) BuildFixtureCard();
     std::string before = CardRecords(Host("ROUND.DEF"));
     std::vector<std::string> textRow5;
-    ScriptWaits({{[&] { textRow5 = {Row(5)}; }, "{F7}"}});
+    std::vector<WaitStep> steps = {{[&] { textRow5 = {Row(5)}; }, "{F7}"}};
+    if (c.fixture) steps.push_back({[] { EXPECT_TRUE(MessageIs("Er zijn 4 velden")); }, " "});
+    ScriptWaits(steps);
     EditCardLayout();
+    EXPECT_EQ(WaitsMet, c.fixture ? 2 : 1);
     EXPECT_EQ(CardRecords(Host("ROUND.DEF")), before) << c.name;
     if (c.fixture) {
       // Side by side without a gap, shown one blank apart; the box in its colour.
