@@ -16,16 +16,7 @@
 namespace fc::test {
 namespace {
 
-struct CardCheckTest : CardDesignTest {
-  void SetUp() override {
-    CardDesignTest::SetUp();
-    ASSERT_TRUE(LoadExample());
-  }
-  // The card field of that table field, or nullptr.
-  static const CardField* FieldOf(const char* name) {
-    int n = CardFieldNamed(MainCardLayout, name);
-    return n ? &MainCardLayout.fields[size_t(n - 1)] : nullptr;
-  }
+struct CardCheckTest : ExampleCardTest {
 };
 
 // dbfread's view of a table: its card count and the length of NAAM.

@@ -2,13 +2,19 @@
 // lockstep on the test screen, and what follows the editor.
 #include "designer/carddesign.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "definition/cardlayout.h"
 #include "definition/cfgwriter.h"
 #include "definition/config.h"
+#include "designer/cardfields.h"
 #include "designer/state.h"
+#include "editor/txtvideo.h"
+#include "support/strings.h"
+#include "tests/common/tones.h"
 #include "platform/video.h"
 #include "tests/common/keynames.h"
 #include "tests/designer/carddesign_fixture.h"
@@ -79,6 +85,267 @@ TEST_F(CardDesignTest, LoadedAndUpdatedWithoutKeysTheCardStaysAsItWas) {
     }
     CardLayoutFree(MainCardLayout);
   }
+}
+
+const std::string KeyPromptRow =
+    "F3=Help  F5=Verplaats  F6=Veldgegevens  F9=Nieuw veld  Ctrl-F3=Lijnen   F7=Einde";
+
+struct CardKeysTest : ExampleCardTest {
+  // "NAAM e1" for each card field in layout order: name and edit number.
+  static std::vector<std::string> Order() {
+    std::vector<std::string> out;
+    for (int i = 0; i < MainCardLayout.count; ++i) {
+      const CardField& f = MainCardLayout.fields[size_t(i)];
+      out.push_back(Trim(LinkFieldDesc(MainCardLayout.links, f.link, f.fieldNo).name) + " e" +
+                    std::to_string(f.editNo));
+    }
+    return out;
+  }
+};
+
+// The prompt row and, field by field along Tab, the status of each type.
+TEST_F(CardKeysTest, PromptRowAndTheStatusOfEachFieldType) {
+  MainCardLayout.fields[4].inputLetter = 'T';  // TELEFOON as a time field
+  struct Want {
+    const char *name, *type;
+    int length;
+  };
+  const Want wants[] = {{"NAAM", "Tekst", 30},   {"ADRES", "Tekst", 30},  {"POSTCODE", "Tekst", 7},
+                        {"PLAATS", "Tekst", 20}, {"TELEFOON", "Tijd", 15}, {"SINDS", "Datum", 8},
+                        {"OMZET", "Getal", 10},  {"ACTIEF", "Ja/Nee", 3}, {"NOTITIE", "Memo", 50}};
+  std::vector<WaitStep> steps = {{[] {
+                                    EXPECT_EQ(Row(1), KeyPromptRow);
+                                    EXPECT_EQ(Row(2).find("Veld="), std::string::npos);
+                                  },
+                                  "{Tab}"}};
+  for (const Want& w : wants)
+    steps.push_back({[w] {
+                       std::string status = Row(2);
+                       EXPECT_EQ(status.substr(1, 5 + strlen(w.name)), std::string("Veld=") + w.name);
+                       EXPECT_EQ(status.substr(19, 6 + strlen(w.type)), std::string("Soort=") + w.type);
+                       std::string length = "Lengte=" + std::to_string(w.length);
+                       EXPECT_EQ(status.substr(33, length.size() + 1), length + "\xC4");
+                       EXPECT_EQ(Row(1), KeyPromptRow);
+                     },
+                     "{Tab}"});
+  steps.back().keys = "{F7}";
+  ScriptWaits(steps);
+  EditCardLayout();
+  EXPECT_EQ(WaitsMet, 10);
+}
+
+TEST_F(CardKeysTest, AnEmptyCardOpensAsSixLines) {
+  CardLayoutFree(MainCardLayout);
+  CardLayoutInit(MainCardLayout, 1, 3, 80, 3, 0, &CardFiles);
+  ScriptWaits({{[] {
+                  for (int r = 3; r <= 8; ++r) EXPECT_EQ(TrimRightBlanks(Row(r)), "") << r;
+                  EXPECT_NE(Row(9).find("Einde"), std::string::npos);
+                },
+                "{F7}"},
+               {[] { EXPECT_TRUE(MessageIs("Er zijn 9 velden")); }, " "}});
+  EditCardLayout();
+  EXPECT_EQ(WaitsMet, 2);
+  EXPECT_EQ(MainCardLayout.lineCount, 6);
+  EXPECT_EQ(MainCardLayout.bottom, 8);
+}
+
+TEST_F(CardKeysTest, HelpScreenThenTheCardAgain) {
+  ScriptWaits({{[] {
+                  EXPECT_EQ(TrimRightBlanks(Row(1)), "Kaartontwerp");
+                  EXPECT_EQ(Row(4).substr(0, 20), "In het kaartontwerp ");
+                  EXPECT_EQ(Row(16).substr(0, 38), "F1, F7 of Esc   = Verlaat kaartontwerp");
+                  EXPECT_EQ(Row(17).substr(43, 36), "Ctrl-\x1B Ctrl-\x1A  = Volgend/vorig woord");
+                  EXPECT_EQ(Row(23).substr(43, 36), "Ctrl-BackSpace = Wis tot einde woord");
+                  EXPECT_EQ(Row(24).substr(9, 18), "Druk op een toets.") << "the key-wait message at 10, 24";
+                },
+                " "},
+               {[] {
+                  EXPECT_EQ(Row(1), KeyPromptRow);
+                  EXPECT_EQ(Row(3).substr(0, 8), "  Naam  ");
+                  EXPECT_EQ(Row(4).substr(0, 8), "  Adres ");
+                  EXPECT_EQ(Row(16).find("F1, F7"), std::string::npos);
+                },
+                "{F7}"}});
+  AddKeysOf("{F3}");
+  EditCardLayout();
+  EXPECT_EQ(WaitsMet, 2);
+}
+
+TEST_F(CardKeysTest, DelAskedAndAnsweredJRemovesTheFieldOnly) {
+  ScriptWaits({{[] {
+                  EXPECT_TRUE(MessageIs("Mag veld NAAM verwijderd worden uit de schermweergave"));
+                },
+                "J"},
+               {[] { EXPECT_EQ(Row(3).find('\x16'), std::string::npos); }, "{F7}"},
+               {[] { EXPECT_TRUE(MessageIs("Er is 1 veld")); }, " "}});
+  AddKeysOf("{Tab}{Del}");
+  EditCardLayout();
+  EXPECT_EQ(WaitsMet, 3);
+  EXPECT_FALSE(FieldOf("NAAM"));
+  EXPECT_EQ(Order()[0], "ADRES e1");
+  EXPECT_EQ(MainDbf.fieldCount, 9) << "the table keeps the field";
+}
+
+// F5 on POSTCODE (label at 3, run at 16; the block is label, run and one
+// blank, 21 columns), then one key, Enter and F7: where it and its
+// neighbours stand, and the places' edit numbers, which do not move.
+TEST_F(CardKeysTest, MoveModeByEachKey) {
+  struct Case {
+    const char* key;
+    std::vector<std::string> shown;  // POSTCODE and the fields it met
+    std::vector<std::string> order;  // the first five places
+  };
+  const std::vector<std::string> still = {"NAAM e1", "ADRES e2", "POSTCODE e3", "PLAATS e4",
+                                          "TELEFOON e5"};
+  const std::vector<Case> cases = {
+      {"{Up}", {"POSTCODE@4,16/7", "ADRES@4,37/30", "PLAATS@5,17/20"},
+       {"NAAM e1", "POSTCODE e2", "ADRES e3", "PLAATS e4", "TELEFOON e5"}},
+      {"{Down}", {"POSTCODE@6,16/7", "TELEFOON@6,37/15", "PLAATS@5,17/20"},
+       {"NAAM e1", "ADRES e2", "PLAATS e3", "POSTCODE e4", "TELEFOON e5"}},
+      {"{Left}", {"POSTCODE@5,15/7", "PLAATS@5,38/20"}, still},
+      {"{Right}", {"POSTCODE@5,17/7", "PLAATS@5,38/20"}, still},
+      {"{Home}", {"POSTCODE@5,14/7", "PLAATS@5,38/20"}, still},
+      {"{End}", {"POSTCODE@5,51/7", "PLAATS@5,17/20"},
+       {"NAAM e1", "ADRES e2", "PLAATS e3", "POSTCODE e4", "TELEFOON e5"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(LoadExample());
+    ScriptWaits({});
+    AddKeysOf(std::string("{Tab}{Tab}{Tab}{F5}") + c.key + "{Enter}{F7}");
+    EditCardLayout();
+    std::vector<std::string> all = CardFieldsShown(MainCardLayout);
+    for (const std::string& want : c.shown)
+      EXPECT_NE(std::find(all.begin(), all.end(), want), all.end()) << c.key << " " << want;
+    std::vector<std::string> order = Order();
+    order.resize(5);
+    EXPECT_EQ(order, c.order) << c.key;
+    CardLayoutFree(MainCardLayout);
+  }
+}
+
+// Ctrl-Right widens by one (the status shows it), Ctrl-Left stops at 1, and
+// a length the field's type fixes sounds 500 Hz.
+TEST_F(CardKeysTest, LengthKeysInTheMoveMode) {
+  MainCardLayout.fields[4].screenLength = 1;  // TELEFOON
+  ScriptWaits({{[] { EXPECT_EQ(Row(2).substr(33, 9), "Lengte=31"); }, "{Enter}{F7}"},
+               {[] { EXPECT_TRUE(MessageIs("U hebt het veld \"NAAM\"")); }, "N"}});
+  AddKeysOf("{Tab}{F5}{CRight}");
+  EditCardLayout();
+  EXPECT_EQ(WaitsMet, 2);
+
+  ASSERT_TRUE(LoadExample());
+  MainCardLayout.fields[4].screenLength = 1;
+  ToneLog().clear();
+  ScriptWaits({});
+  AddKeysOf("{Tab}{Tab}{Tab}{Tab}{Tab}{F5}{CLeft}{Enter}");  // TELEFOON at 1
+  AddKeysOf("{Tab}{Tab}{Tab}{F5}{CRight}{Enter}{F7}");         // ACTIEF stays 3
+  EditCardLayout();
+  EXPECT_EQ(FieldOf("TELEFOON")->screenLength, 1);
+  EXPECT_EQ(FieldOf("ACTIEF")->screenLength, 3);
+  ASSERT_EQ(ToneLog().size(), 1u);
+  EXPECT_EQ(ToneLog()[0].hz, 500u);
+}
+
+TEST_F(CardKeysTest, LinesDrawnBecomeFrameCharactersOfTheImage) {
+  CardLayoutFree(MainCardLayout);
+  CardLayoutInit(MainCardLayout, 1, 3, 80, 3, 0, &CardFiles);
+  ScriptWaits({{nullptr, "{F7}"}, {nullptr, " "}});
+  AddKey(KeyCtrlF(3));
+  AddKeysOf("1{Right}{Right}{Right}{Right}{Right}{Down}{Down}0");
+  EditCardLayout();
+  std::vector<std::string> rows = CardImageRows(MainCardLayout);
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[0], std::string(5, '\xC4') + "\xBF");
+  EXPECT_EQ(rows[1], std::string(5, ' ') + "\xB3");
+  EXPECT_EQ(rows[2], std::string(5, ' ') + "\xB3");
+  const std::vector<uint8_t>& image = MainCardLayout.image;
+  EXPECT_EQ(image[1], ColorRoles[RoleFrames]);
+  EXPECT_EQ(image[2 * 80 + 2 * 5 + 1], ColorRoles[RoleFrames]);
+  EXPECT_EQ(image[2 * 80 + 1], ColorRoles[RoleDefault]);
+}
+
+// NOTITIE shows its two lines: the second painted below the run, in the
+// selected colour while F5 works on it.
+TEST_F(CardKeysTest, MemoLinesPaintedBelowTheRun) {
+  ScriptWaits({{[] {
+                  EXPECT_EQ(Row(11).substr(15, 50), std::string(50, '\x16'));
+                  EXPECT_EQ(AttrAt(16, 11), TxtAttrTable[0]);
+                },
+                "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{F5}"},
+               {[] { EXPECT_EQ(AttrAt(16, 11), TxtAttrTable[1]); }, "{Enter}{F7}"}});
+  EditCardLayout();
+  EXPECT_EQ(WaitsMet, 2);
+  EXPECT_EQ(TxtAttrTable[0] != TxtAttrTable[1], true);
+}
+
+TEST_F(CardKeysTest, PropertyDialogThatSetsLengthTwelve) {
+  static int calls;
+  calls = 0;
+  EditFieldDisplayProc = [](int n) {
+    ++calls;
+    MainCardLayout.fields[size_t(n - 1)].screenLength = 12;
+  };
+  ScriptWaits({{[] {
+                  EXPECT_EQ(Row(1).substr(0, 30), "Veldopmaak   Standaardinhoud  ");
+                },
+                "{Enter}"},
+               {[] { EXPECT_EQ(Row(3).substr(15, 13), std::string(12, '\x16') + " "); }, "{F7}"},
+               {[] { EXPECT_EQ(Row(1), KeyPromptRow); }, "{F7}"}});
+  AddKeysOf("{Tab}{F6}");
+  EditCardLayout();
+  EXPECT_EQ(WaitsMet, 3);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(FieldOf("NAAM")->screenLength, 12);
+  EXPECT_EQ(FieldOf("NAAM")->dbfLength, 30);
+}
+
+TEST_F(CardKeysTest, NewFieldTypedAtTheCursorTakesItsPlace) {
+  AddCardFieldProc = [] {
+    CardLayoutAddField(MainCardLayout, 5, 81, 1, 0);  // TELEFOON once more
+    return true;
+  };
+  ScriptWaits({{[] { EXPECT_TRUE(MessageIs("Wilt u direkt de veldkenmerken instellen")); }, "N"},
+               {[] {
+                  EXPECT_EQ(Row(9).substr(0, 16), "Telefoon   : \x16\x16\x16");
+                },
+                "{F7}"}});
+  AddKeysOf("{Down}{Down}{Down}{Down}{Down}{Down}{F9}");
+  EditCardLayout();
+  EXPECT_EQ(WaitsMet, 2);
+  std::vector<std::string> order = Order();
+  ASSERT_EQ(order.size(), 10u);
+  EXPECT_EQ(order[8].substr(0, 8), "TELEFOON");
+  EXPECT_EQ(order[9].substr(0, 7), "NOTITIE");
+  EXPECT_EQ(MainCardLayout.fields[8].row, 9);
+  EXPECT_EQ(MainCardLayout.fields[8].column, 14);
+  EXPECT_EQ(MainCardLayout.fields[8].labelColumn, 1);
+}
+
+// Control keys that no binding takes reach the key hook as characters: they
+// are no Shift-Tab, Alt-N or Del.
+TEST_F(CardKeysTest, ControlKeysAreNotTakenForExtendedKeys) {
+  static int added;
+  added = 0;
+  AddCardFieldProc = [] {
+    ++added;
+    return false;
+  };
+  std::string before = CardRecords(Host("ROUND.DEF"));
+  ScriptWaits({{[] {
+                  EXPECT_NE(Row(2).find("Veld=ADRES"), std::string::npos);
+                  EXPECT_EQ(Row(1), KeyPromptRow);
+                },
+                "{F7}"}});
+  AddKeysOf("{Tab}{Tab}");
+  AddKey(KeyCtrl('O'));
+  AddKey(KeyCtrl('K'));
+  AddKey(CharKey('1'));
+  AddKey(KeyCtrl('K'));
+  AddKey(CharKey('S'));
+  EditCardLayout();
+  EXPECT_EQ(WaitsMet, 1);
+  EXPECT_EQ(added, 0);
+  EXPECT_EQ(CardRecords(Host("ROUND.DEF")), before);
 }
 
 }  // namespace
