@@ -228,6 +228,28 @@ bool CreateText(TextFile& t, const std::string& name) {
   return true;
 }
 
+bool CreateTextNew(TextFile& t, const std::string& name) {
+  if (t.open) {
+    FlushText(t);
+    DosClose(t.handle);
+  }
+  t.open = false;
+  t.name = name;
+  t.buffer.clear();
+  t.device = false;
+  uint16_t h = 0;
+  if (!Checked(createText + name, [&] { return DosCreateNew(name, h); })) return false;
+  t.handle = h;
+  t.open = true;
+  t.buffer.reserve(TextBufferSize);
+  return true;
+}
+
+bool CommitText(TextFile& t) {
+  return FlushText(t) &&
+         Checked("Flush " + t.name, [&] { return t.open ? DosCommit(t.handle) : codeNotOpen; });
+}
+
 bool WriteTextStr(TextFile& t, const std::string& text) {
   if (!t.open || t.device) return WriteTextNow(t, text.data(), text.size());
   t.buffer += text;

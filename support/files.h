@@ -49,6 +49,11 @@ void DupHandle(uint16_t handle, uint16_t& newHandle);  // IOCode only, nothing r
 void CloseHandle(uint16_t handle);                    // IOCode only, nothing reported
 
 bool CreateText(TextFile& t, const std::string& name);
+// A text file that must not exist yet, created without a question: the
+// new file a save writes beside the old one.
+bool CreateTextNew(TextFile& t, const std::string& name);
+// Writes what is buffered and commits the file to disk; it stays open.
+bool CommitText(TextFile& t);
 bool WriteTextStr(TextFile& t, const std::string& text);
 bool WriteTextLine(TextFile& t, const std::string& text);  // text + CR LF
 bool CloseText(TextFile& t);  // writes what is buffered, then closes
