@@ -11,7 +11,7 @@
 #include "designer/cardfields.h"
 #include "designer/layoutedit.h"
 #include "designer/layoutkeys.h"
-#include "designer/pendingops.h"
+#include "designer/layoutops.h"
 #include "designer/titles.h"
 #include "editor/txtkeys.h"
 #include "editor/txtline.h"

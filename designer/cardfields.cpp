@@ -3,7 +3,7 @@
 #include "definition/cardlayout.h"
 #include "definition/config.h"
 #include "designer/layoutedit.h"
-#include "designer/pendingops.h"
+#include "designer/layoutops.h"
 #include "designer/titles.h"
 #include "designer/unbuilt.h"
 #include "editor/txtcursor.h"

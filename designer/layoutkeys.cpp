@@ -5,7 +5,7 @@
 #include "definition/config.h"
 #include "designer/cardfields.h"
 #include "designer/layoutedit.h"
-#include "designer/pendingops.h"
+#include "designer/layoutops.h"
 #include "editor/txtcursor.h"
 #include "editor/txtlinedraw.h"
 #include "editor/txtline.h"
