@@ -272,10 +272,15 @@ TEST_F(CardKeysTest, MemoLinesPaintedBelowTheRun) {
                   EXPECT_EQ(AttrAt(16, 11), TxtAttrTable[0]);
                 },
                 "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{F5}"},
-               {[] { EXPECT_EQ(AttrAt(16, 11), TxtAttrTable[1]); }, "{Enter}{F7}"}});
+               {[] {
+                  EXPECT_EQ(AttrAt(16, 11), TxtAttrTable[1]);
+                  EXPECT_EQ(Row(1).substr(0, 40), "Ctrl\x1B\x1A=Wijzig lengte   \x18\x1A\x19\x1B=Verplaats   ");
+                },
+                "{Enter}"},
+               {[] { EXPECT_EQ(Row(1), KeyPromptRow); }, "{F7}"}});
   EditCardLayout();
-  EXPECT_EQ(WaitsMet, 2);
-  EXPECT_EQ(TxtAttrTable[0] != TxtAttrTable[1], true);
+  EXPECT_EQ(WaitsMet, 3);
+  EXPECT_NE(TxtAttrTable[0], TxtAttrTable[1]);
 }
 
 TEST_F(CardKeysTest, PropertyDialogThatSetsLengthTwelve) {
