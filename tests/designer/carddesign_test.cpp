@@ -3,6 +3,8 @@
 #include "designer/carddesign.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,8 @@
 #include "definition/cfgwriter.h"
 #include "definition/config.h"
 #include "designer/cardfields.h"
+#include "designer/mainmenu.h"
+#include "support/files.h"
 #include "designer/state.h"
 #include "editor/txtvideo.h"
 #include "support/strings.h"
@@ -351,6 +355,49 @@ TEST_F(CardKeysTest, ControlKeysAreNotTakenForExtendedKeys) {
   EXPECT_EQ(WaitsMet, 1);
   EXPECT_EQ(added, 0);
   EXPECT_EQ(CardRecords(Host("ROUND.DEF")), before);
+}
+
+// The tmux run's twin through the main menu: Kaartopmaak, NAAM moved down
+// and right and widened by two, the widening and the consent agreed; the
+// configuration then written is read back by an independent reader of its
+// records, and leaving puts the table back.
+TEST_F(ExampleCardTest, FromTheMenuMovedAndWidenedThenWritten) {
+  MainCardLayout.fields[4].hotkey = 'F';  // TELEFOON's, chosen
+  std::vector<std::string> records;
+  int rc = -1;
+  ScriptWaits({{[] { EXPECT_TRUE(MessageIs("U hebt het veld \"NAAM\" een grotere lengte")); }, "J"},
+               {[] { EXPECT_TRUE(MessageIs("Wilt u inderdaad veranderingen aanbrengen")); }, "J"},
+               {[&] {
+                  std::string name = "D:\\TWIN.DEF";
+                  EXPECT_TRUE(WriteConfiguration(name, MainDbf.file.name, true));
+                  records = DefRecords(Host("TWIN.DEF"), "59 60 61", rc);
+                },
+                "{F7}"},
+               {nullptr, "{Enter}"},
+               {nullptr, "J"},
+               {[] { EXPECT_TRUE(MessageIs("Database bestand D:\\KLANTEN.DBF blijft ongewijzigd.")); },
+                " "}});
+  std::string dbf = HostBytes("KLANTEN.DBF");
+  AddKeysOf("{Enter}{Enter}{Tab}{F5}{Down}{Right}{Right}{Right}{CRight}{CRight}{Enter}{F7}");
+  DesignerMainMenu();
+  EXPECT_EQ(WaitsMet, 6);
+  EXPECT_EQ(rc, 0);
+  auto has = [&](const std::string& line) {
+    return std::find(records.begin(), records.end(), line) != records.end();
+  };
+  EXPECT_TRUE(has("59 0|9,9,0"));
+  EXPECT_TRUE(has("60 0|")) << "the first row left empty";
+  // NAAM's label went along into ADRES's; the runs are blanks in the image.
+  EXPECT_TRUE(has("60 0|  AdrNaam       :" + std::string(34, ' ') + "es      :"));
+  EXPECT_TRUE(has("61 1|NAAM      ,19,4"));
+  EXPECT_TRUE(has("61 13|32"));
+  EXPECT_TRUE(has("61 1|ADRES     ,62,4"));
+  EXPECT_TRUE(has("61 13|19")) << "ADRES cut to end at column 80";
+  EXPECT_TRUE(has("61 24|F")) << "the chosen hot key stays";
+  for (const std::string& line : records)
+    EXPECT_NE(line.rfind("61 81|", 0), 0u) << "edit numbers stay with the places: " << line;
+  EXPECT_EQ(HostBytes("KLANTEN.DBF"), dbf);
+  EXPECT_FALSE(FileExists("D:\\KLANTEN.BAK"));
 }
 
 }  // namespace
