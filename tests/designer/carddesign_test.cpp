@@ -13,6 +13,10 @@
 #include "definition/cfgwriter.h"
 #include "definition/config.h"
 #include "designer/cardfields.h"
+#include "editor/txtkeys.h"
+#include "editor/txtloop.h"
+#include "editor/txtwindow.h"
+#include "support/screen.h"
 #include "designer/mainmenu.h"
 #include "support/files.h"
 #include "designer/state.h"
@@ -398,6 +402,42 @@ TEST_F(ExampleCardTest, FromTheMenuMovedAndWidenedThenWritten) {
     EXPECT_NE(line.rfind("61 81|", 0), 0u) << "edit numbers stay with the places: " << line;
   EXPECT_EQ(HostBytes("KLANTEN.DBF"), dbf);
   EXPECT_FALSE(FileExists("D:\\KLANTEN.BAK"));
+}
+
+// The memo's extra lines are painted only while no key waits.
+TEST_F(ExampleCardTest, MemoPaintingStopsWhileAKeyWaits) {
+  ASSERT_TRUE(TxtOpenMainWindow());
+  EdLoadCardLayout(MainCardLayout);
+  const std::string blank(80, ' ');
+  WriteAt(blank, 1, 11);
+  AddKeyTypedAhead(CharKey('x'));
+  EdPaintMemoFields();
+  EXPECT_EQ(Row(11), blank);
+  TxtKeyQueueClear();
+  EXPECT_EQ(KeysLeft(), 0);
+  EdPaintMemoFields();
+  EXPECT_EQ(Row(11).substr(15, 51), std::string(50, '\x16') + " ");
+  TxtFreeWindowText(TxtCurrentWindow);
+  TxtReleaseWindow(TxtCurrentWindow);
+}
+
+// A formula's field offers only the property items it can use.
+TEST_F(CardKeysTest, PropertyBarOfAFormulaField) {
+  MainCardLayout.fields[0].link = FormulaFile;
+  ScriptWaits({{[] {
+                  std::string bar = Row(1);
+                  EXPECT_NE(bar.find("Veldopmaak"), std::string::npos);
+                  EXPECT_NE(bar.find("Weergave"), std::string::npos);
+                  EXPECT_NE(bar.find("Einde"), std::string::npos);
+                  for (const char* off : {"Standaardinhoud", "Invoerbeperkingen", "Bediening"})
+                    EXPECT_EQ(bar.find(off), std::string::npos) << off;
+                },
+                "{F7}"},
+               {[] { EXPECT_EQ(Row(1), KeyPromptRow); }, "{F7}"},
+               {[] { EXPECT_TRUE(MessageIs("Er is 1 veld")); }, " "}});
+  AddKeysOf("{Tab}{F6}");
+  EditCardLayout();
+  EXPECT_EQ(WaitsMet, 3);
 }
 
 }  // namespace
