@@ -164,6 +164,7 @@ TEST_F(CardCheckTest, FieldsPushedPastTheScreenAreCutOrDeleted) {
 TEST_F(CardCheckTest, SeventyEightLinesKeepSeventyFive) {
   ScriptWaits({{[] { EXPECT_TRUE(MessageIs("Het kaartontwerp mag maximaal 75 regels")); }, " "},
                {[] { EXPECT_TRUE(MessageIs("Er zijn 2 velden")); }, " "}});
+  CardLastLine = 20;
   AddKeysOf(std::string(70, '\r') + "{F7}");
   EditCardLayout();
   EXPECT_EQ(WaitsMet, 2);

@@ -75,6 +75,7 @@ TEST_F(CardDesignTest, LoadedAndUpdatedWithoutKeysTheCardStaysAsItWas) {
   for (RoundTrip c : {RoundTrip{"example", false}, RoundTrip{"fixture", true}}) {
     ASSERT_TRUE(LoadExample()) << c.name;
     if (c.fixture) BuildFixtureCard();
+    CardLastLine = 20;
     std::string before = CardRecords(Host("ROUND.DEF"));
     std::vector<std::string> textRow5;
     std::vector<WaitStep> steps = {{[&] { textRow5 = {Row(5)}; }, "{F7}"}};
@@ -83,6 +84,7 @@ TEST_F(CardDesignTest, LoadedAndUpdatedWithoutKeysTheCardStaysAsItWas) {
     EditCardLayout();
     EXPECT_EQ(WaitsMet, c.fixture ? 2 : 1);
     EXPECT_EQ(CardRecords(Host("ROUND.DEF")), before) << c.name;
+    EXPECT_EQ(CardLastLine, 20) << "the same line count keeps the card height";
     if (c.fixture) {
       // Side by side without a gap, shown one blank apart; the box in its colour.
       EXPECT_EQ(textRow5[0].substr(0, 13), "Post " + std::string(6, '\x16') + " \x16");
