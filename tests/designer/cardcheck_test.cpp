@@ -10,6 +10,7 @@
 #include "designer/mainmenu.h"
 #include "designer/saveconfig.h"
 #include "designer/state.h"
+#include "support/files.h"
 #include "tests/common/keynames.h"
 #include "tests/designer/carddesign_fixture.h"
 
@@ -246,6 +247,36 @@ TEST_F(CardCheckTest, PhoneFieldFollowsItsField) {
   EditCardLayout();
   EXPECT_FALSE(FieldOf("TELEFOON"));
   EXPECT_EQ(ModemSettings.phoneField, 0);
+}
+
+// Leaving without a save: a new empty table whose structure nobody agreed
+// to goes, one agreed to stays; a restructured table is put back from its
+// .BAK, with the message.
+TEST_F(CardCheckTest, LeavingUnsavedUndoesTheTableChanges) {
+  struct Case {
+    bool created, agreed, restructured;
+    bool tableKept;
+  };
+  for (Case c : {Case{true, false, false, false}, Case{true, true, false, true},
+                 Case{false, false, true, true}}) {
+    PutHost("NEW.DBF", "new table");
+    PutHost("NEW.BAK", "old cards");
+    NewDatabaseCreated = c.created;
+    StructureChangeAgreed = c.agreed;
+    DbfRestructured = c.restructured;
+    ScriptWaits(c.restructured ? std::vector<WaitStep>{{[] {
+                                   EXPECT_TRUE(MessageIs("Database bestand D:\\NEW.DBF blijft ongewijzigd."));
+                                 },
+                                 " "}}
+                               : std::vector<WaitStep>{});
+    UndoUnsavedTableChanges("D:\\NEW.DBF");
+    EXPECT_EQ(FileExists("D:\\NEW.DBF"), c.tableKept) << c.created << c.agreed;
+    if (c.restructured) {
+      EXPECT_EQ(HostBytes("NEW.DBF"), "old cards");
+      EXPECT_FALSE(FileExists("D:\\NEW.BAK"));
+      EXPECT_FALSE(DbfRestructured);
+    }
+  }
 }
 
 }  // namespace
