@@ -13,6 +13,8 @@
 #include "definition/cfgwriter.h"
 #include "definition/config.h"
 #include "designer/cardfields.h"
+#include "platform/memory.h"
+#include "platform/process.h"
 #include "editor/txtkeys.h"
 #include "editor/txtloop.h"
 #include "editor/txtwindow.h"
@@ -440,6 +442,26 @@ TEST_F(CardKeysTest, PropertyBarOfAFormulaField) {
   AddKeysOf("{Tab}{F6}");
   EditCardLayout();
   EXPECT_EQ(WaitsMet, 3);
+}
+
+// No memory for a line of the card: the message with its context, then the
+// program ends with 203.
+TEST_F(ExampleCardTest, NoMemoryForALineEndsTheProgram) {
+  // The engine tells of the failed line first, on its prompt row.
+  ScriptWaits({{[] { EXPECT_EQ(Row(1).substr(0, 21), "Niet genoeg geheugen "); }, "{Esc}"},
+               {[] { EXPECT_TRUE(MessageIs("Editor: Onvoldoende geheugen op Heap.")); }, " "}});
+  char name[] = "FCDESIGN";
+  char* argv[] = {name, nullptr};
+  int code = RunProgram(1, argv, [] {
+    ASSERT_TRUE(TxtOpenMainWindow());
+    HeapBudget = 0;
+    EdLoadCardLayout(MainCardLayout);
+  });
+  ResetHeapBudget();
+  EXPECT_EQ(code, 203);
+  EXPECT_EQ(WaitsMet, 2);
+  TxtFreeWindowText(TxtCurrentWindow);
+  TxtReleaseWindow(TxtCurrentWindow);
 }
 
 }  // namespace
