@@ -464,5 +464,18 @@ TEST_F(ExampleCardTest, NoMemoryForALineEndsTheProgram) {
   TxtReleaseWindow(TxtCurrentWindow);
 }
 
+// A letter typed before two labels: the automatic hot key follows its
+// label, a chosen one stays.
+TEST_F(CardKeysTest, HotKeysAfterTheLabelsChanged) {
+  MainCardLayout.fields[4].hotkey = 'F';  // TELEFOON's, chosen
+  ScriptWaits({});
+  AddKeysOf("{Right}{Right}X{Down}{Down}{Down}{Home}{Right}{Right}Q{F7}");
+  EditCardLayout();
+  EXPECT_EQ(FieldOf("NAAM")->hotkey, 'x');
+  EXPECT_EQ(FieldOf("NAAM")->labelColumn, 3);
+  EXPECT_EQ(FieldOf("TELEFOON")->hotkey, 'F');
+  EXPECT_EQ(FieldOf("ADRES")->hotkey, 'a');
+}
+
 }  // namespace
 }  // namespace fc::test
