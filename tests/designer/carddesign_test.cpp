@@ -477,5 +477,19 @@ TEST_F(CardKeysTest, HotKeysAfterTheLabelsChanged) {
   EXPECT_EQ(FieldOf("ADRES")->hotkey, 'a');
 }
 
+// PLAATS moved left towards POSTCODE: it never lands right behind a run,
+// it goes in front of it, and the order follows.
+TEST_F(CardKeysTest, MovedLeftIntoARunGoesInFrontOfIt) {
+  ScriptWaits({});
+  AddKeysOf("{Tab}{Tab}{Tab}{Tab}{F5}{Left}{Left}{Left}{Enter}{F7}");
+  EditCardLayout();
+  std::vector<std::string> all = CardFieldsShown(MainCardLayout);
+  EXPECT_EQ(all[2], "PLAATS@5,28/20");
+  EXPECT_EQ(all[3], "POSTCODE@5,49/7");
+  std::vector<std::string> order = Order();
+  EXPECT_EQ(order[2], "PLAATS e3");
+  EXPECT_EQ(order[3], "POSTCODE e4");
+}
+
 }  // namespace
 }  // namespace fc::test
