@@ -35,6 +35,10 @@ void CfgWriteItem(TextFile& f, int code, const std::string& keyword, const std::
   if (!IOFailed && value != CfgNoValue) WriteTextLine(f, CfgValueLine(value));
 }
 
+void CfgWriteSub(TextFile& f, CfgSubKind kind, int sub, const std::string& value) {
+  CfgWriteItem(f, -sub, CfgSubKeyword(kind, sub), value);
+}
+
 void CfgWriteValue(TextFile& f, const std::string& value) {
   if (!IOFailed) WriteTextLine(f, CfgValueLine(value));
 }

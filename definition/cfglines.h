@@ -6,6 +6,7 @@
 // Nothing is written once a write has failed (IOFailed).
 #include <string>
 
+#include "definition/cfgformat.h"
 #include "support/files.h"
 
 namespace fc {
@@ -17,6 +18,8 @@ inline constexpr const char* CfgNoValue = "%";
 // -255) and, unless the value is exactly "%", its value line (an empty
 // value gives an empty line).
 void CfgWriteItem(TextFile& f, int code, const std::string& keyword, const std::string& value);
+// A sub-code line with the keyword of its kind of record, and its value.
+void CfgWriteSub(TextFile& f, CfgSubKind kind, int sub, const std::string& value);
 // A further value line of the record.
 void CfgWriteValue(TextFile& f, const std::string& value);
 // The empty line that comment mode adds after a group of records.

@@ -37,6 +37,17 @@ bool FieldOfLine(const std::string& line, int linkItem, int& fieldNo, int& link)
   return true;
 }
 
+// Sub-code 1 of a list column or print item: the field of item 1 in the
+// table of the link in item 2 is added; false when it is refused.
+template <typename Layout>
+bool AddFieldOfLine(Layout& L, const std::string& line, void (*add)(Layout&, int, LinkNumber)) {
+  int fieldNo = 0, link = 0;
+  if (!FieldOfLine(line, 2, fieldNo, link)) return false;
+  int before = L.count;
+  add(L, fieldNo, LinkNumber(link));
+  return L.count > before;
+}
+
 // Formula numbers of the readonly, invisibility and mandatory bytes.
 uint8_t FormulaByte(const std::string& line) {
   return uint8_t(std::clamp(FindFormula(Trim(line)), 0, 254));
@@ -240,13 +251,7 @@ bool CfgListField(CfgReadState& s, const std::string& line) {
     L = CardFiles[size_t(s.detailLink)].detailList;
   }
   if (!L || L->capacity == 0) return false;
-  if (s.sub == 1) {
-    int fieldNo = 0, link = 0;
-    if (!FieldOfLine(line, 2, fieldNo, link)) return false;
-    int before = L->count;
-    ListLayoutAddField(*L, fieldNo, LinkNumber(link));
-    return L->count > before;
-  }
+  if (s.sub == 1) return AddFieldOfLine(*L, line, ListLayoutAddField);
   if (L->count == 0) return false;
   ListField& f = L->fields[size_t(L->count - 1)];
   return f.width != 0 && ApplyListSub(s, f, line);
@@ -289,13 +294,7 @@ bool CfgPrintField(CfgReadState& s, const std::string& line) {
   bool footer = false;
   PrintLayout* L = PrintLayoutOfCode(s, footer);
   if (!L || L->capacity == 0) return false;
-  if (s.sub == 1) {
-    int fieldNo = 0, link = 0;
-    if (!FieldOfLine(line, 2, fieldNo, link)) return false;
-    int before = L->count;
-    PrintLayoutAddField(*L, fieldNo, LinkNumber(link));
-    return L->count > before;
-  }
+  if (s.sub == 1) return AddFieldOfLine(*L, line, PrintLayoutAddField);
   if (L->count == 0) return false;
   return ApplyPrintSub(s, L->fields[size_t(L->count - 1)], line, footer);
 }

@@ -14,16 +14,7 @@ namespace {
 
 using Kind = CfgSubKind;
 
-void Sub(TextFile& f, Kind kind, int sub, const std::string& value) {
-  CfgWriteItem(f, -sub, CfgSubKeyword(kind, sub), value);
-}
-
 std::string Num(int v) { return std::to_string(v); }
-
-std::string FormulaName(int n) {
-  DbfFile* t = CardFileTableOf(FormulaFile);
-  return t && n >= 1 && n <= t->fieldCount ? DbfFieldName(*t, n) : "";
-}
 
 std::string FieldName(const CardFileArray* links, int link, int fieldNo) {
   return fieldNo == 0 ? "" : LinkFieldDesc(links, link, fieldNo).name;
@@ -53,7 +44,7 @@ void WriteLines(TextFile& f, Kind kind, int sub, const std::string& text) {
       continue;
     }
     if (first)
-      Sub(f, kind, sub, line);
+      CfgWriteSub(f, kind, sub, line);
     else
       CfgWriteValue(f, line);
     first = false;
@@ -87,30 +78,30 @@ void WriteCardFieldSubs(TextFile& f, const CardLayout& L, const CardField& c, in
   bool time = d.type == 'C' && d.decimals == 1;
   uint8_t addedDecimals = d.type == 'M' ? 2 : time ? 0 : d.decimals;
   char addedLetter = time ? 'T' : d.type;
-  Sub(f, Kind::CardField, 1, FieldItem(L.links, c.link, c.fieldNo) + "," + Num(c.column) + "," +
+  CfgWriteSub(f, Kind::CardField, 1, FieldItem(L.links, c.link, c.fieldNo) + "," + Num(c.column) + "," +
                                   Num(c.row) + CfgLinkSuffix(c.link));
-  Sub(f, Kind::CardField, 13, Num(c.screenLength));
-  if (c.decimals != d.decimals || c.decimals != addedDecimals) Sub(f, Kind::CardField, 14, Num(c.decimals));
+  CfgWriteSub(f, Kind::CardField, 13, Num(c.screenLength));
+  if (c.decimals != d.decimals || c.decimals != addedDecimals) CfgWriteSub(f, Kind::CardField, 14, Num(c.decimals));
   if (c.hotkey != 0 && c.hotkey != ' ' && uint8_t(c.hotkey) < 'a')
-    Sub(f, Kind::CardField, 24, std::string(1, c.hotkey));
+    CfgWriteSub(f, Kind::CardField, 24, std::string(1, c.hotkey));
   if (c.inputLetter != d.type || c.inputLetter != addedLetter)
-    Sub(f, Kind::CardField, 31, std::string(1, c.inputLetter));
-  if (c.defaultMoment) Sub(f, Kind::CardField, 41, std::string(1, c.defaultMoment));
-  if (c.defaultKind) Sub(f, Kind::CardField, 42, std::string(1, c.defaultKind));
-  if (c.defaultText) Sub(f, Kind::CardField, 44, DefaultText(c.defaultKind, *c.defaultText));
-  if (c.helpText) Sub(f, Kind::CardField, 45, *c.helpText);
-  if (c.minText) Sub(f, Kind::CardField, 51, MinimumText(c.inputLetter, *c.minText));
-  if (c.maxText) Sub(f, Kind::CardField, 52, *c.maxText);
-  if (c.readOnly == 255) Sub(f, Kind::CardField, 61, "Yes");
-  if (c.readOnly == 0 && c.link != 0) Sub(f, Kind::CardField, 61, "No");  // adding sets it
-  if (ByFormula(c.readOnly)) Sub(f, Kind::CardField, 62, FormulaName(c.readOnly));
-  if (c.invisible == 255) Sub(f, Kind::CardField, 63, "1");
-  if (ByFormula(c.invisible)) CfgWriteItem(f, -63, "VISIBLE form", FormulaName(c.invisible));
-  if (c.mandatory == 255) Sub(f, Kind::CardField, 71, "Yes");
-  if (ByFormula(c.mandatory)) Sub(f, Kind::CardField, 72, FormulaName(c.mandatory));
-  if (c.editNo != n) Sub(f, Kind::CardField, 81, Num(c.editNo));
+    CfgWriteSub(f, Kind::CardField, 31, std::string(1, c.inputLetter));
+  if (c.defaultMoment) CfgWriteSub(f, Kind::CardField, 41, std::string(1, c.defaultMoment));
+  if (c.defaultKind) CfgWriteSub(f, Kind::CardField, 42, std::string(1, c.defaultKind));
+  if (c.defaultText) CfgWriteSub(f, Kind::CardField, 44, DefaultText(c.defaultKind, *c.defaultText));
+  if (c.helpText) CfgWriteSub(f, Kind::CardField, 45, *c.helpText);
+  if (c.minText) CfgWriteSub(f, Kind::CardField, 51, MinimumText(c.inputLetter, *c.minText));
+  if (c.maxText) CfgWriteSub(f, Kind::CardField, 52, *c.maxText);
+  if (c.readOnly == 255) CfgWriteSub(f, Kind::CardField, 61, "Yes");
+  if (c.readOnly == 0 && c.link != 0) CfgWriteSub(f, Kind::CardField, 61, "No");  // adding sets it
+  if (ByFormula(c.readOnly)) CfgWriteSub(f, Kind::CardField, 62, CfgFormulaName(c.readOnly));
+  if (c.invisible == 255) CfgWriteSub(f, Kind::CardField, 63, "1");
+  if (ByFormula(c.invisible)) CfgWriteItem(f, -63, "VISIBLE form", CfgFormulaName(c.invisible));
+  if (c.mandatory == 255) CfgWriteSub(f, Kind::CardField, 71, "Yes");
+  if (ByFormula(c.mandatory)) CfgWriteSub(f, Kind::CardField, 72, CfgFormulaName(c.mandatory));
+  if (c.editNo != n) CfgWriteSub(f, Kind::CardField, 81, Num(c.editNo));
   if ((c.flags & ~CardFieldChangedBit) != 0)
-    Sub(f, Kind::CardField, 91, Num(c.flags & ~CardFieldChangedBit));
+    CfgWriteSub(f, Kind::CardField, 91, Num(c.flags & ~CardFieldChangedBit));
   CfgWriteFieldEnd(f, CfgSubKeyword(Kind::CardField, 255));
 }
 
@@ -121,12 +112,12 @@ void WriteListField(TextFile& f, const ListLayout& L, int code, int n) {
   FieldDesc d = LinkFieldDesc(L.links, c.link, c.fieldNo);
   CfgWriteItem(f, code, CfgNumberedKeyword(code, n, FieldName(L.links, c.link, c.fieldNo)),
                CfgNoValue);
-  Sub(f, Kind::ListField, 1, FieldRef(L.links, c.link, c.fieldNo));
+  CfgWriteSub(f, Kind::ListField, 1, FieldRef(L.links, c.link, c.fieldNo));
   // Adding a column gives it one blank before (none for the first).
-  if (c.blanksBefore != (n == 1 ? 0 : 1)) Sub(f, Kind::ListField, 2, Num(c.blanksBefore));
-  Sub(f, Kind::ListField, 3, Num(c.width));
-  if (c.decimals != d.decimals) Sub(f, Kind::ListField, 4, Num(c.decimals));
-  if (!c.fillOut && n != 1) Sub(f, Kind::ListField, 5, "No");
+  if (c.blanksBefore != (n == 1 ? 0 : 1)) CfgWriteSub(f, Kind::ListField, 2, Num(c.blanksBefore));
+  CfgWriteSub(f, Kind::ListField, 3, Num(c.width));
+  if (c.decimals != d.decimals) CfgWriteSub(f, Kind::ListField, 4, Num(c.decimals));
+  if (!c.fillOut && n != 1) CfgWriteSub(f, Kind::ListField, 5, "No");
   CfgWriteFieldEnd(f, CfgSubKeyword(Kind::ListField, 255));
 }
 
@@ -134,16 +125,16 @@ void WritePrintField(TextFile& f, const PrintLayout& L, int code, int n) {
   const PrintField& c = L.fields[size_t(n - 1)];
   CfgWriteItem(f, code, CfgNumberedKeyword(code, n, FieldName(L.links, c.link, c.fieldNo)),
                CfgNoValue);
-  Sub(f, Kind::PrintField, 1, FieldRef(L.links, c.link, c.fieldNo));
-  Sub(f, Kind::PrintField, 3, Num(c.printLength));
-  Sub(f, Kind::PrintField, 4, Num(c.decimals));
-  if (!c.fillOut && n != 1) Sub(f, Kind::PrintField, 5, "No");
-  if (c.skipWhenEmpty) Sub(f, Kind::PrintField, 6, "Yes");
-  if (c.type == 'A') Sub(f, Kind::PrintField, 7, "Yes");
-  if (c.thousandsSeparator) Sub(f, Kind::PrintField, 8, std::string(1, c.thousandsSeparator));
-  if (c.decimalSeparator) Sub(f, Kind::PrintField, 9, std::string(1, c.decimalSeparator));
-  if (c.printFormula) Sub(f, Kind::PrintField, 10, FormulaName(c.printFormula));
-  if (c.optionalFlags) Sub(f, Kind::PrintField, 11, Num(c.optionalFlags));
+  CfgWriteSub(f, Kind::PrintField, 1, FieldRef(L.links, c.link, c.fieldNo));
+  CfgWriteSub(f, Kind::PrintField, 3, Num(c.printLength));
+  CfgWriteSub(f, Kind::PrintField, 4, Num(c.decimals));
+  if (!c.fillOut && n != 1) CfgWriteSub(f, Kind::PrintField, 5, "No");
+  if (c.skipWhenEmpty) CfgWriteSub(f, Kind::PrintField, 6, "Yes");
+  if (c.type == 'A') CfgWriteSub(f, Kind::PrintField, 7, "Yes");
+  if (c.thousandsSeparator) CfgWriteSub(f, Kind::PrintField, 8, std::string(1, c.thousandsSeparator));
+  if (c.decimalSeparator) CfgWriteSub(f, Kind::PrintField, 9, std::string(1, c.decimalSeparator));
+  if (c.printFormula) CfgWriteSub(f, Kind::PrintField, 10, CfgFormulaName(c.printFormula));
+  if (c.optionalFlags) CfgWriteSub(f, Kind::PrintField, 11, Num(c.optionalFlags));
   if (c.textBefore) WriteLines(f, Kind::PrintField, 99, *c.textBefore);
   if (c.textAfter) WriteLines(f, Kind::PrintField, 199, *c.textAfter);
   CfgWriteFieldEnd(f, CfgSubKeyword(Kind::PrintField, 255));

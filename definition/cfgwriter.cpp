@@ -31,11 +31,6 @@ std::string FieldItemOf(const DbfFile& t, int n) {
   return n >= 1 && n <= t.fieldCount ? CfgFieldItem(DbfFieldName(t, n)) : "";
 }
 
-std::string FormulaName(int n) {
-  DbfFile* t = CardFileTableOf(FormulaFile);
-  return t && n >= 1 && n <= t->fieldCount ? DbfFieldName(*t, n) : "";
-}
-
 void WriteDbfFields(TextFile& f) {
   for (int n = 1; n <= MainDbf.fieldCount; ++n) {
     const FieldDesc& d = MainDbf.fields[size_t(n)];
@@ -89,7 +84,7 @@ void WriteFileManagement(TextFile& f) {
   const FileManagementRec& m = FileManagement;
   if (m.name.empty()) return;
   Item(f, 28, " " + CfgNoCommas(m.name) + "," + FieldItemOf(MainDbf, m.field) + "," +
-                  FormulaName(m.formula1) + "," + FormulaName(m.formula2) + "," + Num(m.number) +
+                  CfgFormulaName(m.formula1) + "," + CfgFormulaName(m.formula2) + "," + Num(m.number) +
                   "," + CfgNoCommas(m.text));
 }
 

@@ -16,10 +16,6 @@ namespace {
 
 using Kind = CfgSubKind;
 
-void Sub(TextFile& f, Kind kind, int sub, const std::string& value) {
-  CfgWriteItem(f, -sub, CfgSubKeyword(kind, sub), value);
-}
-
 std::string Num(int v) { return std::to_string(v); }
 
 const MasterSettings& Master() { return MasterSnapshot.settings; }
@@ -27,7 +23,7 @@ const MasterSettings& Master() { return MasterSnapshot.settings; }
 // A byte setting of a printer: off its default, or in a user configuration
 // off the definition's.
 void PrinterByte(TextFile& f, int sub, uint8_t value, int def, int master, bool isDef) {
-  if (value != def || (!isDef && value != master)) Sub(f, Kind::Printer, sub, Num(value));
+  if (value != def || (!isDef && value != master)) CfgWriteSub(f, Kind::Printer, sub, Num(value));
 }
 
 void RightsFormula(TextFile& f, bool isDef, int code, const std::string& formula,
@@ -66,7 +62,7 @@ void CfgWriteGeneralSettings(TextFile& f, int code, bool forceAll) {
   for (const CfgSetting& s : CfgSettings()) {
     bool write = s.kind == CfgSettingKind::ForceShell ? ForceShellColors
                                                        : forceAll || !CfgSettingIsDefault(s);
-    if (write) Sub(f, Kind::Settings, s.sub, CfgSettingText(s));
+    if (write) CfgWriteSub(f, Kind::Settings, s.sub, CfgSettingText(s));
   }
   CfgWriteCommentGap(f);
 }
@@ -75,11 +71,11 @@ void CfgWriteModemSettings(TextFile& f, bool) {
   const ModemSettingsRec& m = ModemSettings;
   if (m.port == 0) return;
   CfgWriteItem(f, 32, CfgKeyword(32), "");
-  Sub(f, Kind::Modem, 1, m.dialCode);
-  Sub(f, Kind::Modem, 2, Num(m.port));
-  Sub(f, Kind::Modem, 3, m.areaCode);
-  Sub(f, Kind::Modem, 4, m.hangUp);
-  Sub(f, Kind::Modem, 5, Num(m.phoneField));
+  CfgWriteSub(f, Kind::Modem, 1, m.dialCode);
+  CfgWriteSub(f, Kind::Modem, 2, Num(m.port));
+  CfgWriteSub(f, Kind::Modem, 3, m.areaCode);
+  CfgWriteSub(f, Kind::Modem, 4, m.hangUp);
+  CfgWriteSub(f, Kind::Modem, 5, Num(m.phoneField));
 }
 
 void CfgWriteDisabledMenus(TextFile& f, bool) {
@@ -95,16 +91,16 @@ void CfgWritePrinterSpec(int printer, TextFile& f, int code, bool isDef) {
   const PrinterDef& p = Printers[size_t(printer)];
   const PrinterDef& m = MasterSnapshot.printers[size_t(printer)];
   CfgWriteItem(f, code, CfgPrinterKeyword(printer), CfgNoValue);
-  Sub(f, Kind::Printer, 10, Num(printer));
-  if (p.name != "-" || (!isDef && p.name != m.name)) Sub(f, Kind::Printer, 11, p.name);
-  if (!p.device.empty()) Sub(f, Kind::Printer, 12, " " + p.device);
-  if (!p.beginJob.empty()) Sub(f, Kind::Printer, 13, EncodeCodes(p.beginJob));
-  if (!p.newPage.empty()) Sub(f, Kind::Printer, 14, EncodeCodes(p.newPage));
-  if (!p.endJob.empty()) Sub(f, Kind::Printer, 15, EncodeCodes(p.endJob));
-  Sub(f, Kind::Printer, 16, Num(p.linesPerPage));
-  Sub(f, Kind::Printer, 17, Num(p.printKind) + "," + Num(p.printKindParam));
-  Sub(f, Kind::Printer, 18, Num(p.flags));
-  Sub(f, Kind::Printer, 19, Num(p.format));
+  CfgWriteSub(f, Kind::Printer, 10, Num(printer));
+  if (p.name != "-" || (!isDef && p.name != m.name)) CfgWriteSub(f, Kind::Printer, 11, p.name);
+  if (!p.device.empty()) CfgWriteSub(f, Kind::Printer, 12, " " + p.device);
+  if (!p.beginJob.empty()) CfgWriteSub(f, Kind::Printer, 13, EncodeCodes(p.beginJob));
+  if (!p.newPage.empty()) CfgWriteSub(f, Kind::Printer, 14, EncodeCodes(p.newPage));
+  if (!p.endJob.empty()) CfgWriteSub(f, Kind::Printer, 15, EncodeCodes(p.endJob));
+  CfgWriteSub(f, Kind::Printer, 16, Num(p.linesPerPage));
+  CfgWriteSub(f, Kind::Printer, 17, Num(p.printKind) + "," + Num(p.printKindParam));
+  CfgWriteSub(f, Kind::Printer, 18, Num(p.flags));
+  CfgWriteSub(f, Kind::Printer, 19, Num(p.format));
   PrinterByte(f, 20, p.labelsAcross, 1, m.labelsAcross, isDef);
   PrinterByte(f, 21, p.labelLeftMargin, 0, m.labelLeftMargin, isDef);
   PrinterByte(f, 22, p.labelColumns, 45, m.labelColumns, isDef);
@@ -148,9 +144,9 @@ std::string CfgFullTextCharsItem(const std::string& chars) {
 
 void CfgWriteFullTextOptions(TextFile& f, bool) {
   CfgWriteItem(f, 57, CfgKeyword(57), "");
-  if (!FullTextChars.empty()) Sub(f, Kind::FullText, 1, CfgFullTextCharsItem(FullTextChars));
-  if (FullTextMinLength != 2) Sub(f, Kind::FullText, 2, Num(FullTextMinLength));
-  if (!FullTextStopWords.empty()) Sub(f, Kind::FullText, 3, FullTextStopWords);
+  if (!FullTextChars.empty()) CfgWriteSub(f, Kind::FullText, 1, CfgFullTextCharsItem(FullTextChars));
+  if (FullTextMinLength != 2) CfgWriteSub(f, Kind::FullText, 2, Num(FullTextMinLength));
+  if (!FullTextStopWords.empty()) CfgWriteSub(f, Kind::FullText, 3, FullTextStopWords);
 }
 
 std::string CfgKeepEmptiedValues() {

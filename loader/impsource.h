@@ -87,6 +87,7 @@ inline void ImpAddText(ImpSplitRecord& s, ImpSplitField& f, const char* p, size_
     f.cut = true;
     n = room;
   }
+  if (n == 0) return;  // an empty piece may come with no bytes at all
   if (s.used + n > s.bytes.size()) s.bytes.resize(std::max(2 * s.bytes.size(), s.used + n + 256));
   std::memcpy(s.bytes.data() + s.used, p, n);
   s.used += n;
