@@ -474,6 +474,7 @@ bool OpenText(TextFile& t, const std::string& name) {
 
 bool ReadTextLine(TextFile& t, std::string& line, bool trim) {
   line.clear();
+  IOFailed = false;  // the result is this read's, not an earlier call's
   if (PeekText(t) < 0) return false;
   for (int c; (c = PeekText(t)) >= 0;) {
     ++t.inNext;
