@@ -20,6 +20,7 @@
 #include "support/ioerrors.h"
 #include "support/messages.h"
 #include "support/saved.h"
+#include "support/screen.h"
 #include "support/startup.h"
 #include "support/strings.h"
 
@@ -113,11 +114,15 @@ void TakeMainTable() {
   LinkCount = 0;
 }
 
-// The reader's progress text goes to its box; the lines go on where they were.
+// The reader writes its progress into the rows of its box, over the lines
+// written so far: they are put back, and the lines go on where they were.
 bool LinkedFile(const std::string& line, bool buildIndex) {
   int x = WhereX(), y = WhereY();
+  std::vector<uint8_t> rows;
+  SaveRect(rows, 1, 1, 80, ScreenRows);
   bool ok = CfgLinkedFile(line, true, buildIndex);
   CloseMessage();
+  RestoreRect(rows, 1, 1, 80, ScreenRows);
   GotoXY(x, y);
   return ok;
 }
