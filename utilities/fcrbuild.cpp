@@ -172,7 +172,9 @@ bool RebuildOptions(std::string& definition) {
   for (size_t i = ParamCount(); i >= 1; --i) {
     std::string p = ParamStr(i, IsRebuildOption);
     if (p.empty()) continue;
-    if (p[0] != '-' && p[0] != '/') {
+    // A "/" parameter that is no option came as a path (a host path that no
+    // drive maps comes as it was given, and is not found).
+    if (p[0] != '-' && !IsRebuildOption(p)) {
       definition = ExpandPath(ChangeExt(p, ".DEF"));
       found = FileExists(definition);
       if (!found) ConWriteLn("Kan " + definition + " niet vinden.");
