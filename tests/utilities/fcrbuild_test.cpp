@@ -215,7 +215,23 @@ TEST_F(RebuildTest, LinkedFieldsGiveTheSameKeysWithAndWithoutR) {
   EXPECT_EQ(unlinked.size(), 1u) << "no index on PLAATS: blank linked cards";
   ASSERT_TRUE(Rebuild(false, true));
   EXPECT_TRUE(Said(" Controleren gekoppeld indexbestand."));
-  EXPECT_TRUE(Exists("PLAATS.IX1"));
+  EXPECT_EQ(Leftovers(), 0);
+  {
+    // As a plain build with the classic cache makes it.
+    IdxCacheSlots = IdxClassicCacheSlots;
+    IdxUnitInit();
+    DbfFile t;
+    ASSERT_TRUE(DbfOpen(t, "D:\\PLAATS.DBF"));
+    CardFiles[0].table = &t;
+    SetKeySource(&t, 1, 0, nullptr);
+    IdxFile ix;
+    ASSERT_TRUE(IdxBuild(ix, "D:\\HAND.IX1", 4, true));
+    IdxClose(ix);
+    DbfClose(t);
+    EXPECT_TRUE(Bytes("PLAATS.IX1") == Bytes("HAND.IX1"));
+    IdxCacheSlots = IdxDefaultCacheSlots;
+    IdxUnitInit();
+  }
   ASSERT_TRUE(Rebuild(true, true));
   auto withR = keysOf();
   ASSERT_TRUE(Rebuild(true, false));
