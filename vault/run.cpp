@@ -6,6 +6,7 @@
 #include "definition/config.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/terminal.h"
 #include "storage/dbase.h"
 #include "storage/index.h"
 #include "support/datetext.h"
@@ -176,7 +177,9 @@ int VaultAskRemoval(bool mayRemove, bool mayCompress) {
   while (KeyPressed()) ReadKeyRaw();
   SavedValue<KeySet> abortChars(AbortChars);
   SavedValue<KeySet> abortScans(AbortScans);
-  AbortChars.reset(CharEsc);
+  // Without a terminal Esc stays, as ended input gives it: then nothing
+  // is removed.
+  if (TerminalActive()) AbortChars.reset(CharEsc);
   AbortScans.reset(ScanF1);
   MenuSetItems("Afvoeren    afvoeren en Comprimeren    Niet afvoeren");
   MenuSet off;
@@ -185,6 +188,7 @@ int VaultAskRemoval(bool mayRemove, bool mayCompress) {
   MenuDisableItems(off);
   int choice = Vault.counts.missingAtCopy > 0 || !mayRemove ? 3 : 1;
   do {
+    if (KeyInputEnded()) return 3;
     MenuBar(choice);
   } while (choice < 1);
   return choice;

@@ -88,7 +88,7 @@ TEST_F(VaultTest, RunWithCompressionMovesTheCardsAndRebuildsTheIndexes) {
   struct stat a, m;
   ASSERT_EQ(stat(Host("ARCH/ARCHIEF.DEF").c_str(), &a), 0);
   ASSERT_EQ(stat(Host("KLANT.DEF").c_str(), &m), 0);
-  EXPECT_EQ(a.st_mtime / 2, m.st_mtime / 2);
+  EXPECT_EQ(a.st_mtime / 2, m.st_mtime / 2) << "a DOS file time counts in steps of two seconds";
   std::vector<Card> archive = Cards("D:\\ARCH\\ARCHIEF.DBF");
   ASSERT_EQ(archive.size(), 8u);
   std::map<std::string, Card> byName;
