@@ -115,7 +115,7 @@ bool RebuildIndex(int n) {
   EraseIndex(fresh);
   SetKeySource(&MainDbf, d.fieldNo, d.formula ? FormulaFile : 0, &MainListLayout);
   IdxFile f;
-  if (!IdxBuild(f, fresh, keyLength, true)) return false;
+  if (!IdxBuildAs(f, fresh, name, keyLength, true)) return false;
   IdxCommit(f);
   IdxClose(f);
   bool ok = IdxOk && ReplaceFile(fresh, name);
