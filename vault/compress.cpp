@@ -148,6 +148,8 @@ bool VaultRebuildIndexes() {
 bool VaultCompressMain(DbfFile& table) {
   std::string name = FileNameOf(table.file);
   std::string fresh = ChangeExt(name, ".$DB"), backup = ChangeExt(name, ".BAK");
+  std::vector<std::string> indexes;  // named after the open table
+  for (int n = 1; n <= IndexCount; ++n) indexes.push_back(IndexFileName(n));
   DbfFile shape;
   shape.headerLength = table.headerLength;
   shape.recordLength = table.recordLength;
@@ -158,7 +160,7 @@ bool VaultCompressMain(DbfFile& table) {
     // The old table keeps its cards under .BAK until the new one is in place.
     EraseIfThere(backup);
     replaced = LinkFile(name, backup);
-    for (int n = 1; replaced && n <= IndexCount; ++n) EraseIndex(IndexFileName(n));
+    for (size_t n = 0; replaced && n < indexes.size(); ++n) EraseIndex(indexes[n]);
     replaced = replaced && ReplaceFile(fresh, name);
     if (!replaced) {
       SavedValue<bool> quiet(ShowErrors, false);

@@ -18,6 +18,7 @@
 #include "storage/formula.h"
 #include "storage/index.h"
 #include "support/messages.h"
+#include "tests/common/fault_loop.h"
 #include "tests/common/keynames.h"
 #include "tests/common/message_fixture.h"
 #include "tests/storage/dbase_testutil.h"
@@ -128,6 +129,7 @@ TEST_F(VaultTest, RunWithCompressionMovesTheCardsAndRebuildsTheIndexes) {
   std::string def = "D:\\KLANT.DEF";
   Restart();
   ASSERT_TRUE(ReadConfiguration(def, true, true));
+  if (ActiveIdxFile.id != 0) IdxClose(ActiveIdxFile);
   VaultCloseConfiguration();
   EXPECT_EQ(Keys(Host("KLANT.IX2"), 20), names);
   EXPECT_EQ(Keys(Host("KLANT.126"), 6), formula);
@@ -223,6 +225,72 @@ TEST_F(VaultTest, BlockedCardKeepsItsKeysAndFields) {
   bool keyed = false;
   for (const auto& [key, card] : Keys(Host("KLANT.IX2"), 20)) keyed = keyed || card == 5;
   EXPECT_TRUE(keyed);
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// A run with compression killed at any host call that changes a file: every
+// selected card the run may take is a live card of the main table or in the
+// archive (or both), the main table opens whole with its cards or the
+// compressed ones, and a main index that exists holds exactly the keys of
+// the live cards.
+TEST_F(VaultTest, KilledAnywhereEachCardIsInOneTableOrBoth) {
+  FaultPlan plan;
+  plan.calls = HostCallBit(HostCall::pwrite) | HostCallBit(HostCall::write) |
+               HostCallBit(HostCall::fsync) | HostCallBit(HostCall::ftruncate) |
+               HostCallBit(HostCall::unlink) | HostCallBit(HostCall::rename) |
+               HostCallBit(HostCall::renameNoReplace) | HostCallBit(HostCall::link);
+  std::set<int32_t> counts;
+  long calls = ForEachKilledCall(
+      plan,
+      [&] {
+        for (const char* name : {"ARCHIEF.DEF", "ARCHIEF.DBF", "ARCHIEF.DBT", "ARCHIEF.IX2",
+                                 "ARCHIEF.126", "ARCHIEF.LOG"})
+          unlink(Host(std::string("ARCH/") + name).c_str());
+        unlink(Host("KLANT.BAK").c_str());
+        Restart();
+        WriteApplication();
+        // The application's indexes exist, as they do where it is in use.
+        Restart();
+        std::string def = "D:\\KLANT.DEF";
+        ASSERT_TRUE(ReadConfiguration(def, true, true));
+        if (ActiveIdxFile.id != 0) IdxClose(ActiveIdxFile);
+        VaultCloseConfiguration();
+        Restart();
+      },
+      [&] {
+        Type(RunKeys(2));
+        VaultMain();
+      },
+      [&](long k, HostCall call) {
+        SCOPED_TRACE(std::to_string(k) + " " + HostCallName(call));
+        Restart();
+        std::vector<Card> main = Cards("D:\\KLANT.DBF");
+        counts.insert(int32_t(main.size()));
+        ASSERT_TRUE(main.size() == 60u || main.size() == 54u) << main.size();
+        std::set<std::string> live = LiveNames(main), archived;
+        if (access(Host("ARCH/ARCHIEF.DBF").c_str(), F_OK) == 0)
+          for (const Card& c : Cards("D:\\ARCH\\ARCHIEF.DBF"))
+            if (!c.deleted) archived.insert(c.name.substr(0, 6));
+        for (const std::string& name : kRemovable)
+          EXPECT_TRUE(live.count(name) || archived.count(name)) << name;
+        // No key points at a card that moved; after the compression the
+        // index is whole.
+        if (access(Host("KLANT.IX2").c_str(), F_OK) != 0) return;
+        std::set<std::string> keyed;
+        for (const auto& [key, card] : Keys(Host("KLANT.IX2"), 20)) {
+          keyed.insert(key);
+          ASSERT_LE(size_t(card), main.size());
+          EXPECT_EQ(main[size_t(card - 1)].name.substr(0, 6), key);
+        }
+        if (main.size() == 54u) EXPECT_EQ(keyed, live) << "a part index under the index's name";
+      });
+  EXPECT_GT(calls, 50);
+  EXPECT_TRUE(counts.count(54)) << "some runs got as far as the compressed table";
 }
 
 }  // namespace
