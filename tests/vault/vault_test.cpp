@@ -19,6 +19,7 @@
 #include "storage/index.h"
 #include "support/messages.h"
 #include "tests/common/fault_loop.h"
+#include "tests/platform/child_holder.h"
 #include "tests/common/keynames.h"
 #include "tests/common/message_fixture.h"
 #include "tests/storage/dbase_testutil.h"
@@ -291,6 +292,62 @@ TEST_F(VaultTest, KilledAnywhereEachCardIsInOneTableOrBoth) {
       });
   EXPECT_GT(calls, 50);
   EXPECT_TRUE(counts.count(54)) << "some runs got as far as the compressed table";
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+std::string RunCapturingMessages(const std::string& keys) {
+  MessagesToStderr = true;
+  ::testing::internal::CaptureStderr();
+  VaultTest::Type(keys);
+  VaultMain();
+  std::string shown = ::testing::internal::GetCapturedStderr();
+  MessagesToStderr = false;
+  return shown;
+}
+
+// Another program holding the table open: no compression (the message), a
+// plain removal with the keys taken out, and the log says Nee.
+TEST_F(VaultTest, TableInUseIsRemovedFromButNotCompressed) {
+  ChildHolder other(HoldOpen("D:\\KLANT.DBF", dosRead | dosDenyNone));
+  ASSERT_TRUE(other.ready);
+  std::string keys = RunKeys(2);
+  std::string shown = RunCapturingMessages(keys.substr(0, keys.size() - 1) + "{Enter}x");
+  other.Release();
+  EXPECT_NE(shown.find("Het bestand D:\\KLANT.DBF is in gebruik en wordt niet gecomprimeerd."),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(KeysLeft(), 0);
+  EXPECT_EQ(Vault.counts.removed, 5);
+  std::vector<Card> main = Cards("D:\\KLANT.DBF");
+  ASSERT_EQ(main.size(), 60u);
+  std::set<std::string> live = LiveNames(main), keyed;
+  for (const auto& [key, card] : Keys(Host("KLANT.IX2"), 20)) keyed.insert(key);
+  EXPECT_EQ(keyed, live);
+  for (const std::string& gone : kRemovable) EXPECT_FALSE(live.count(gone)) << gone;
+  std::vector<std::string> log = Lines(ReadFile(Host("ARCH/ARCHIEF.LOG")));
+  ASSERT_EQ(log.size(), 19u);
+  EXPECT_EQ(log[17], "Hoofdbestand gecomprimeerd                       : Nee");
+}
+
+// A log that exists but does not open for appending gets no block and stays
+// as it was: it is never made anew.
+TEST_F(VaultTest, LogThatDoesNotOpenIsLeftAlone) {
+  std::ofstream(Host("ARCH/ARCHIEF.LOG"), std::ios::binary) << "oud\r\n";
+  ChildHolder other(HoldOpen("D:\\ARCH\\ARCHIEF.LOG", dosRead | dosDenyAll));
+  ASSERT_TRUE(other.ready);
+  std::string keys = RunKeys(3);
+  // The error of the append waits for a key before the report does.
+  std::string shown = RunCapturingMessages(keys.substr(0, keys.size() - 1) + "{Esc}x");
+  other.Release();
+  EXPECT_NE(shown.find("Toevoegen aan D:\\ARCH\\ARCHIEF.LOG"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("vervangen"), std::string::npos) << "no replace question";
+  EXPECT_EQ(ReadFile(Host("ARCH/ARCHIEF.LOG")), "oud\r\n");
+  EXPECT_EQ(Vault.counts.copied, 8);
 }
 
 }  // namespace
