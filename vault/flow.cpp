@@ -29,10 +29,11 @@ std::string FirstFcDirectory() {
   return fc.substr(0, fc.find(';'));
 }
 
+// Read only: the archiver never changes the selection.
 bool OpenSelection() {
   int keyLength = 0;
   return IdxReadKeyLength(Vault.selectionName, keyLength) && keyLength > 0 &&
-         IdxOpen(Vault.selection, Vault.selectionName, keyLength, true);
+         IdxOpenReadOnly(Vault.selection, Vault.selectionName, keyLength, true);
 }
 
 // The archive read, its table writable here, the main table and the

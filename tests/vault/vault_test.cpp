@@ -22,6 +22,7 @@
 #include "tests/platform/child_holder.h"
 #include "tests/common/keynames.h"
 #include "tests/common/message_fixture.h"
+#include "tests/common/tables.h"
 #include "tests/storage/dbase_testutil.h"
 #include "tests/vault/vault_fixture.h"
 #include "vault/flow.h"
@@ -348,6 +349,42 @@ TEST_F(VaultTest, LogThatDoesNotOpenIsLeftAlone) {
   EXPECT_EQ(shown.find("vervangen"), std::string::npos) << "no replace question";
   EXPECT_EQ(ReadFile(Host("ARCH/ARCHIEF.LOG")), "oud\r\n");
   EXPECT_EQ(Vault.counts.copied, 8);
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// The archive may not be the main application; Shift-Tab goes back to the
+// first dialogue; an archive whose table differs in one field's length asks
+// the structure question, and Nee asks for the archive again; F7 ends.
+TEST_F(VaultTest, ArchiveDialogueRefusals) {
+  DbfFile other;
+  ASSERT_TRUE(MakeTable(other, "D:\\ARCH\\ANDER.DBF",
+                        {FieldDesc{"VOLGNR", 'N', 0, 5, 0}, FieldDesc{"NAAM", 'C', 0, 21, 0},
+                         FieldDesc{"BEDRAG", 'C', 0, 8, 0}, FieldDesc{"TEKST", 'M', 0, 10, 0}}));
+  DbfClose(other);
+  std::ofstream(Host("ARCH/ANDER.DEF")) << ReadFile(Host("KLANT.DEF"));
+  std::string shown = RunCapturingMessages(
+      "{Enter}KLANT.DEF{Enter}{Enter}SEL.FCS{Enter}"
+      "{Enter}KLANT{Enter}{Enter}"          // the main application itself, refused
+      "{STab}"                              // back to the main application
+      "{Enter}KLANT.DEF{Enter}{Enter}SEL.FCS{Enter}"
+      "D:\\ARCH\\{Enter}ANDER.DEF{Enter}n"  // another structure, Nee
+      "{F7}");
+  EXPECT_EQ(KeysLeft(), 0);
+  EXPECT_NE(shown.find("Het archiefbestand kan niet het hoofdbestand zijn!"), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Structuren van de twee dBASE-bestanden verschillen!"), std::string::npos)
+      << shown;
+  size_t first = shown.find("Directory D:\\*.DEF wordt gelezen");
+  EXPECT_NE(shown.find("Directory D:\\*.DEF wordt gelezen", first + 1), std::string::npos)
+      << "Shift-Tab started from the main application again";
+  EXPECT_TRUE(Vault.end);
+  EXPECT_EQ(Vault.counts.copied, 0);
+  EXPECT_TRUE(Cards("D:\\ARCH\\ANDER.DBF").empty());
 }
 
 }  // namespace
