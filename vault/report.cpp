@@ -1,5 +1,9 @@
 #include "vault/report.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/console.h"
 #include "support/datetext.h"
 #include "support/files.h"
@@ -107,12 +111,6 @@ void ShowReport(bool compressed) {
 }
 
 }  // namespace
-
-std::vector<std::string> ArchiveLogLines(bool compressed) {
-  std::vector<std::string> lines;
-  for (const LogLine& l : LogBlock(compressed)) lines.push_back(l.text);
-  return lines;
-}
 
 bool ArchiveLog(bool compressed) {
   TextFile t;

@@ -3,13 +3,8 @@
 // the archive's log (the archive definition's name with ".LOG"), which keeps
 // the history of what went into that archive. The log is only ever
 // appended to, or created when it does not exist yet.
-#include <string>
-#include <vector>
-
 namespace fc {
 
-// The lines of the log block of the run in Vault, without line ends.
-std::vector<std::string> ArchiveLogLines(bool compressed);
 // Adds the block to the log; false when it was not (wholly) written.
 bool ArchiveLog(bool compressed);
 // The screen report and the log block; waits for a key.

@@ -26,6 +26,7 @@
 #include "tests/storage/dbase_testutil.h"
 #include "tests/vault/vault_fixture.h"
 #include "vault/flow.h"
+#include "vault/report.h"
 #include "vault/run.h"
 #include "vault/state.h"
 
@@ -385,6 +386,33 @@ TEST_F(VaultTest, ArchiveDialogueRefusals) {
   EXPECT_TRUE(Vault.end);
   EXPECT_EQ(Vault.counts.copied, 0);
   EXPECT_TRUE(Cards("D:\\ARCH\\ANDER.DBF").empty());
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// The interruption lines come behind "niet bestonden", only when above 0.
+TEST_F(VaultTest, LogBlockOfAnInterruptedRun) {
+  Vault.mainName = "D:\\KLANT.DBF";
+  Vault.selectionName = "D:\\SEL.FCS";
+  Vault.archiveName = "D:\\ARCH\\ARCHIEF.DEF";
+  Vault.counts.selected = 9;
+  Vault.counts.copied = 4;
+  Vault.counts.notCopiedByBreak = 5;
+  ASSERT_TRUE(ArchiveLog(false));
+  Vault.counts.notCopiedByBreak = 0;
+  Vault.counts.notRemovedByBreak = 2;
+  ASSERT_TRUE(ArchiveLog(true));
+  std::vector<std::string> log = Lines(ReadFile(Host("ARCH/ARCHIEF.LOG")));
+  ASSERT_EQ(log.size(), 40u);
+  EXPECT_EQ(log[17], "Aantal kaarten niet gekopieerd door onderbreking : 5");
+  EXPECT_EQ(log[18], "Hoofdbestand gecomprimeerd                       : Nee");
+  EXPECT_EQ(log[20], std::string(78, '*')) << "the second block follows at once";
+  EXPECT_EQ(log[37], "Aantal kaarten niet afgevoerd door onderbreking  : 2");
+  EXPECT_EQ(log[38], "Hoofdbestand gecomprimeerd                       : Ja");
 }
 
 }  // namespace
