@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The archiver in a real terminal (tmux) on a copy of a fixture application
-# with a selection of two of its three cards: the three files chosen (a new
+# The archiver in a real terminal (tmux) on a copy of the example application
+# KLANTEN with a selection of its first two cards: the three files chosen (a new
 # archive in an empty directory, the question answered j), Ja to start,
 # "afvoeren en Comprimeren", the report, a key. The cross-reader finds the
-# two cards in the archive and the third alone in the compressed table, the
+# two cards in the archive and the others alone in the compressed table, the
 # old one as .BAK; KEYDUMP lists each table's name index; the .LOG holds one
 # block without a User line. Then a second run into the same archive without
 # a terminal, keys from standard input, which ends before the removal menu:
@@ -21,13 +21,13 @@ tmux_start fcvault
 [ -x "$idxfixture" ] || fail "no program $idxfixture"
 
 fresh_application() {
-  rm -f "$work"/KLANT.*
-  cp "$src/tests/fixtures/cardvalues/KLANT.DEF" "$src/tests/fixtures/cardvalues/KLANT.DBF" "$work/"
+  rm -f "$work"/KLANTEN.*
+  cp "$src"/examples/KLANTEN.* "$work/"
 }
 fresh_application
 mkdir "$work/ARCH"
-# Line n of the key list is card n: EERSTE and TWEEDE are selected.
-printf 'EERSTE\nTWEEDE\n' >"$work/keys.txt"
+# Line n of the key list is card n: the first two cards are selected.
+printf 'JANSEN\nDE VRIES\n' >"$work/keys.txt"
 "$idxfixture" "$work/SEL.FCS" 10 1 "$work/keys.txt" || fail "no selection file"
 
 export FC_DRIVES="D=$work" FC='D:\;E:\' FC_NETWORK=off
@@ -37,7 +37,7 @@ wait_for "RETURN = Bevestigen, F7 = Einde FCVAULT."
 wait_for 'Directory: D:\'
 tm send-keys Enter
 wait_for "  Bestand:"
-tm send-keys -l KLANT.DEF
+tm send-keys -l KLANTEN.DEF
 tm send-keys Enter
 wait_for "Directory FC Selectiebestand: D:\\"
 tm send-keys Enter
@@ -52,8 +52,10 @@ tm send-keys -l ARCHIEF
 tm send-keys Enter
 wait_for "aangemaakt worden als nieuw"
 tm send-keys j
+wait_for "Memobestand D:\\ARCH\\ARCHIEF.DBT aangemaakt."
+tm send-keys Enter
 wait_for "Start archiveren? Ja"
-tm capture-pane -p | grep -qE 'Hoofdbestand +: D:\\KLANT\.DBF +3  ' || fail "no summary of the main table"
+tm capture-pane -p | grep -qE 'Hoofdbestand +: D:\\KLANTEN\.DBF +20  ' || fail "no summary of the main table"
 tm capture-pane -p | grep -qE 'Selectiebestand +: D:\\SEL\.FCS +2  ' || fail "no summary of the selection"
 tm send-keys Enter
 wait_for "Maak uw keuze met"
@@ -64,33 +66,36 @@ tm capture-pane -p | grep -qE 'Hoofdbestand gecomprimeerd +Ja' || fail "not comp
 tm send-keys x
 wait_exit "after the report"
 
-names() {
-  /usr/bin/python3 - "$@" <<'PY' || fail "the tables differ"
-import sys
-import dbfread
-table, want = sys.argv[1], sys.argv[2:]
-got = [r["NAAM"] for r in dbfread.DBF(table)]
-if sorted(got) != sorted(want):
-    print("%s holds %s, not %s" % (table, got, want))
-    sys.exit(1)
-PY
+# The names of the example's cards, one a line; the names a table holds.
+table_names() {
+  /usr/bin/python3 -c '
+import sys, dbfread
+for r in dbfread.DBF(sys.argv[1], encoding="cp437"): print(r["NAAM"])' "$1" | sort
 }
-names "$work/KLANT.DBF" DERDE
-names "$work/ARCH/ARCHIEF.DBF" EERSTE TWEEDE
-[ -f "$work/KLANT.BAK" ] || fail "no KLANT.BAK"
-cmp -s "$work/KLANT.DEF" "$work/ARCH/ARCHIEF.DEF" || fail "the archive's definition differs"
+table_names "$src/examples/KLANTEN.DBF" >"$work/all.txt"
+/usr/bin/python3 -c '
+import sys, dbfread
+for r in list(dbfread.DBF(sys.argv[1], encoding="cp437"))[:2]: print(r["NAAM"])' "$src/examples/KLANTEN.DBF" |
+  sort >"$work/moved.txt"
+comm -23 "$work/all.txt" "$work/moved.txt" >"$work/kept.txt"
+table_names "$work/KLANTEN.DBF" | cmp -s - "$work/kept.txt" || fail "the main table: $(table_names "$work/KLANTEN.DBF")"
+table_names "$work/ARCH/ARCHIEF.DBF" | cmp -s - "$work/moved.txt" || fail "the archive: $(table_names "$work/ARCH/ARCHIEF.DBF")"
+[ -f "$work/KLANTEN.BAK" ] || fail "no KLANTEN.BAK"
+cmp -s "$work/KLANTEN.DEF" "$work/ARCH/ARCHIEF.DEF" || fail "the archive's definition differs"
 # (a DOS file time counts in steps of two seconds)
-[ $(($(stat -c %Y "$work/KLANT.DEF") / 2)) = $(($(stat -c %Y "$work/ARCH/ARCHIEF.DEF") / 2)) ] ||
+[ $(($(stat -c %Y "$work/KLANTEN.DEF") / 2)) = $(($(stat -c %Y "$work/ARCH/ARCHIEF.DEF") / 2)) ] ||
   fail "the archive's definition has another date"
 
 keys() {
   (cd "$(dirname "$1")" && rm -f ./*.TXT && "$keydump" "$(basename "$1")" </dev/null >/dev/null 2>keydump.err) ||
     fail "KEYDUMP $1 returned $?"
 }
-keys "$work/KLANT.IX2"
-printf '%s\r\n' DERDE | cmp -s - "$work/KLANT.TXT" || fail "main keys: $(cat -A "$work/KLANT.TXT")"
-keys "$work/ARCH/ARCHIEF.IX2"
-printf '%s\r\n' EERSTE TWEEDE | cmp -s - "$work/ARCH/ARCHIEF.TXT" ||
+# The name index holds the names in capitals, one key a card that is there.
+keys "$work/KLANTEN.IX1"
+[ "$(wc -l <"$work/KLANTEN.TXT")" = 17 ] || fail "main keys: $(cat -A "$work/KLANTEN.TXT")"
+grep -q "^JANSEN\|^DE VRIES" "$work/KLANTEN.TXT" && fail "a moved card keyed in the main index"
+keys "$work/ARCH/ARCHIEF.IX1"
+printf '%s\r\n' "DE VRIES & ZONEN" "JANSEN INSTALLATIETECHNIEK" | cmp -s - "$work/ARCH/ARCHIEF.TXT" ||
   fail "archive keys: $(cat -A "$work/ARCH/ARCHIEF.TXT")"
 
 check_log() {
@@ -129,12 +134,13 @@ cp "$work/ARCH/ARCHIEF.LOG" "$work/first.log"
 # directory listing takes one (a blank here) as it looks for an abort key, and
 # the removal menu finds the input ended: nothing is removed.
 fresh_application
-printf '\r KLANT.DEF\r\r SEL.FCS\rD:\\ARCH\\\r ARCHIEF.DEF\r\r' |
+printf '\r KLANTEN.DEF\r\r SEL.FCS\rD:\\ARCH\\\r ARCHIEF.DEF\r\r' |
   "$prog" >"$work/out.txt" 2>"$work/err.txt" || fail "without a terminal: exit code $?"
 grep -qF "Maak uw keuze met" "$work/out.txt" || fail "without a terminal: no removal menu"
 check_log 2 0 Nee
 cmp -s "$work/first.log" <(head -c "$(stat -c %s "$work/first.log")" "$work/ARCH/ARCHIEF.LOG") ||
   fail "the first block changed"
-names "$work/ARCH/ARCHIEF.DBF" EERSTE TWEEDE EERSTE TWEEDE
-names "$work/KLANT.DBF" EERSTE TWEEDE DERDE
+cat "$work/moved.txt" "$work/moved.txt" | sort | cmp -s - <(table_names "$work/ARCH/ARCHIEF.DBF") ||
+  fail "the archive after the second run: $(table_names "$work/ARCH/ARCHIEF.DBF")"
+table_names "$work/KLANTEN.DBF" | cmp -s - "$work/all.txt" || fail "the main table changed"
 echo "fcvault: ok"
