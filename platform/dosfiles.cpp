@@ -498,6 +498,16 @@ uint8_t DosReplace(const std::string& oldPath, const std::string& newPath) {
   return Host().rename(oldHost.c_str(), newHost.c_str()) == 0 ? 0 : Err();
 }
 
+uint8_t DosLink(const std::string& oldPath, const std::string& newPath) {
+  std::string oldHost, newHost;
+  int d1 = 0, d2 = 0;
+  if (uint8_t rc = DosToHost(oldPath, oldHost, &d1)) return rc;
+  if (uint8_t rc = DosToHost(newPath, newHost, &d2)) return rc == dosFileNotFound ? 5 : rc;
+  if (d1 != d2) return dosNotSameDevice;
+  if (Host().link(oldHost.c_str(), newHost.c_str()) == 0) return 0;
+  return errno == EEXIST ? dosAccessDenied : Err();
+}
+
 uint8_t DosMkDir(const std::string& dosPath) {
   std::string host;
   if (uint8_t rc = DosToHost(dosPath, host)) return rc == dosFileNotFound ? 3 : rc;

@@ -49,6 +49,8 @@ uint8_t DosUnlockFrom(uint16_t handle, uint32_t start);
 uint8_t DosErase(const std::string& dosPath);                             // 5 while held open
 uint8_t DosRename(const std::string& oldPath, const std::string& newPath);  // never replaces
 uint8_t DosReplace(const std::string& oldPath, const std::string& newPath); // atomic, replaces
+// A second name for an existing file (a hard link); never replaces (5).
+uint8_t DosLink(const std::string& oldPath, const std::string& newPath);
 uint8_t DosMkDir(const std::string& dosPath);
 uint8_t DosRmDir(const std::string& dosPath);
 // Whether any handle (of any process) holds the file open.
