@@ -2,6 +2,7 @@
 
 #include "definition/config.h"
 #include "definition/snapshot.h"
+#include "designer/carddesign.h"
 #include "designer/state.h"
 #include "designer/titles.h"
 #include "designer/unbuilt.h"
@@ -110,7 +111,7 @@ void EditDetailList() {
 }  // namespace
 
 const std::vector<PullDownItem> CardDesignItems = {
-    {"Kaartopmaak"},
+    {"Kaartopmaak", EditCardLayout},
     {"Volgorde wijzigen velden"},
     {"Instellingen ~memovelden"},
     {"Verwijderen ~ongebruikte velden"},

@@ -10,6 +10,10 @@
 #include "definition/config.h"
 #include "definition/layouts.h"
 #include "definition/snapshot.h"
+#include "editor/txtkeys.h"
+#include "editor/txtloop.h"
+#include "designer/cardfields.h"
+#include "designer/layoutedit.h"
 #include "designer/mainmenu.h"
 #include "designer/saveconfig.h"
 #include "designer/state.h"
@@ -60,6 +64,10 @@ void DesignerTest::SetUp() {
   SnapshotUnitInit();
   MenuUnitInit();
   DesignerStateUnitInit();
+  TxtEngineInit();
+  TxtPollMicros = 0;
+  LayoutEditUnitInit();
+  CardFieldsUnitInit();
   ClearMasterSnapshot();
   InstallDesignerKeys();
   Args({});
