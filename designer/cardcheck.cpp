@@ -4,7 +4,8 @@
 
 #include "definition/cardlayout.h"
 #include "definition/config.h"
-#include "designer/pendingops.h"
+#include "designer/consent.h"
+#include "designer/layoutops.h"
 #include "designer/state.h"
 #include "storage/restruct.h"
 #include "support/messages.h"

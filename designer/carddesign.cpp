@@ -11,7 +11,7 @@
 #include "designer/cardfields.h"
 #include "designer/layoutedit.h"
 #include "designer/layoutkeys.h"
-#include "designer/pendingops.h"
+#include "designer/layoutops.h"
 #include "designer/titles.h"
 #include "editor/txtkeys.h"
 #include "editor/txtline.h"
@@ -32,12 +32,15 @@ constexpr int LastCardRow = 77;   // 75 lines at most
 constexpr int LineRoom = 81;
 
 // A line the heap cannot give ends the program, as every editor line does.
+[[noreturn]] void OutOfLineMemory() {
+  IOCode = 203;
+  ReportError("Editor");
+  Halt(203);
+}
+
 TxtLine* NewLineOrHalt() {
   TxtLine* line = TxtNewLine(LineRoom);
-  if (!line) {
-    CheckIO(203, "Editor");
-    Halt(203);
-  }
+  if (!line) OutOfLineMemory();
   return line;
 }
 
@@ -57,10 +60,7 @@ TxtLine* LineOfRow(int row) {
 
 void PutRun(TxtLine* line, const CardField& f) {
   int first = f.column, last = f.column + f.screenLength - 1;
-  if (!TxtEnsureCapacity(line, last + 2, true)) {
-    CheckIO(203, "Editor");
-    Halt(203);
-  }
+  if (!TxtEnsureCapacity(line, last + 2, true)) OutOfLineMemory();
   for (int c = first; c <= last; ++c) TxtSetCharAt(line, c, TxtFieldChar);
   // Neighbouring runs never touch.
   if (TxtCharAt(line, last + 1) == TxtFieldChar) TxtSetCharAt(line, last + 1, TxtBlankChar());
@@ -74,10 +74,7 @@ int TextLinesOf(const CardLayout& layout) { return ImageRows(layout) == 0 ? 6 : 
 
 void LoadImage(const CardLayout& layout) {
   TxtLine* line = TxtFirstLine(TxtCurrentWindow);
-  if (!TxtEnsureCapacity(line, LineRoom, false)) {
-    CheckIO(203, "Editor");
-    Halt(203);
-  }
+  if (!TxtEnsureCapacity(line, LineRoom, false)) OutOfLineMemory();
   int width = layout.right - layout.left + 1;
   int rows = ImageRows(layout);
   for (int k = 1; k <= rows; ++k) {

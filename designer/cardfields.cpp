@@ -3,7 +3,7 @@
 #include "definition/cardlayout.h"
 #include "definition/config.h"
 #include "designer/layoutedit.h"
-#include "designer/pendingops.h"
+#include "designer/layoutops.h"
 #include "designer/titles.h"
 #include "designer/unbuilt.h"
 #include "editor/txtcursor.h"
@@ -68,7 +68,7 @@ int ChooseProperty(int n) {
   MenuBar(choice);
   if (!hadTab) RemoveExitChars(tab);
   if (!hadShiftTab) RemoveExitScans(shiftTab);
-  if (LastChar == 0 && LastScan == ScanF1 + 6) choice = 6;
+  if (LastChar == 0 && LastScan == KeyScanF7) choice = 6;  // F7 is Einde
   return choice;
 }
 
@@ -187,7 +187,7 @@ void EdCardFieldProperties() {
 }
 
 void EdNewCardField() {
-  bool added = AddCardFieldProc ? AddCardFieldProc() : (Unavailable("Invoegen nieuw veld"), false);
+  bool added = AddCardFieldProc ? AddCardFieldProc() : (Unavailable("Nieuw veld"), false);
   if (!added) return;
   int n = MainCardLayout.count;
   if (Field(n).link == 0 && AskYesNo("Wilt u direkt de veldkenmerken instellen")) {

@@ -5,12 +5,13 @@
 #include "definition/config.h"
 #include "designer/cardfields.h"
 #include "designer/layoutedit.h"
-#include "designer/pendingops.h"
+#include "designer/layoutops.h"
 #include "editor/txtcursor.h"
 #include "editor/txtlinedraw.h"
 #include "editor/txtline.h"
 #include "editor/txtloop.h"
 #include "editor/txtmarks.h"
+#include "editor/txtprompt.h"
 #include "editor/txtblockmove.h"
 #include "editor/txtsearch.h"
 #include "editor/txtstate.h"
@@ -40,9 +41,11 @@ void Call(void (*p)()) {
   if (p) p();
 }
 
+// Row 1 also becomes the editor's prompt background, which its redraws show.
 void WriteRowOne(const std::string& text) {
   ColorStandard();
   WriteAt(Pad(text, 80), 1, 1);
+  TxtSavePromptRow();
 }
 
 void Properties() {

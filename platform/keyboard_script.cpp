@@ -34,6 +34,8 @@ bool ScriptRead(Key& k) {
   }
   if (S.ends) return false;
   KeyScriptEndedProc();
+  // In lockstep the keys the end gave are what the waiting read gets.
+  if (S.gate && !S.keys.empty()) return ScriptRead(k);
   k = KeyEsc;
   return true;
 }

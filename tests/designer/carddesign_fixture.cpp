@@ -1,6 +1,7 @@
 #include "tests/designer/carddesign_fixture.h"
 
 #include "definition/cardlayout.h"
+#include "definition/config.h"
 #include "designer/cardfields.h"
 #include "designer/layoutedit.h"
 #include "editor/txtkeys.h"
@@ -29,6 +30,16 @@ void CardDesignTest::SetUp() {
 void CardDesignTest::TearDown() {
   KeyScriptLockstep(nullptr);
   DesignerTest::TearDown();
+}
+
+void ExampleCardTest::SetUp() {
+  CardDesignTest::SetUp();
+  ASSERT_TRUE(LoadExample());
+}
+
+const CardField* ExampleCardTest::FieldOf(const char* name) {
+  int n = CardFieldNamed(MainCardLayout, name);
+  return n ? &MainCardLayout.fields[size_t(n - 1)] : nullptr;
 }
 
 std::vector<std::string> CardFieldsShown(const CardLayout& layout) {

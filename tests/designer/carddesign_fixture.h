@@ -17,6 +17,14 @@ class CardDesignTest : public DesignerTest {
   void TearDown() override;
 };
 
+// The same with the example's configuration read.
+class ExampleCardTest : public CardDesignTest {
+ protected:
+  void SetUp() override;
+  // The card field of that table field in MainCardLayout, or nullptr.
+  static const CardField* FieldOf(const char* name);
+};
+
 // "NAAM@3,15/30": table field name, row, column and screen length of each
 // card field in layout order.
 std::vector<std::string> CardFieldsShown(const CardLayout& layout);

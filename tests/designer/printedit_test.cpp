@@ -183,7 +183,7 @@ TEST_F(PrintEditTest, DeletingEverythingLeavesTheLayout) {
 
 TEST_F(PrintEditTest, AFullLayoutKeepsEveryRunWithItsItem) {
   for (int i = 0; i < MaxLayoutFields; ++i) Add(i % 2 ? PLAATS : NAAM, 1);
-  ScriptWaits({{[] { EXPECT_TRUE(MessageIs("Maximum aantal velden overschreden.")); }, ""}});
+  ScriptWaits({{[] { EXPECT_TRUE(MessageIs("Maximum aantal velden overschreden.")); }, " "}});
   Edit("Kop{Enter}{F7}");
   EXPECT_EQ(WaitsMet, 1);
   ASSERT_EQ(layout.count, MaxLayoutFields);
@@ -232,7 +232,7 @@ TEST_F(PrintEditTest, AnUnknownNameIsSaid) {
   ScriptWaits({{[] {
                   EXPECT_TRUE(MessageIs("Het veld XYZ komt niet voor in het dBASE bestand."));
                 },
-                "{F7}"}});
+                " {F7}"}});
   Edit("{F9}XYZ{Enter}");
   EXPECT_EQ(WaitsMet, 1);
 }
@@ -266,7 +266,8 @@ TEST_F(PrintEditTest, HelpAndSpecialCodeScreens) {
                             std::string::npos);
                   EXPECT_GT(RowOf("Shift-F5, Alt-S = Speciale functies"), 0);
                   EXPECT_GT(RowOf("Ctrl-BackSpace  = Wis tot einde woord"), 0);
-                  AddKey(KeyShiftF(5));  // after the Esc that ends the help
+                  AddKey(CharKey(' '));
+                  AddKey(KeyShiftF(5));
                 },
                 ""},
                {[] {
@@ -274,11 +275,11 @@ TEST_F(PrintEditTest, HelpAndSpecialCodeScreens) {
                   EXPECT_GT(RowOf("worden binnen FCDESIGN weergegeven door het teken \"\x04\""), 0);
                   EXPECT_GT(RowOf("Keuze (F1=opheffen) : "), 0);
                 },
-                "{F7}"}});
+                "5{F7}"}});
   AddKey(KeyF(3));
   EditPrintLayout(layout);
   EXPECT_EQ(WaitsMet, 2);
-  EXPECT_EQ(Items(layout), (std::vector<std::string>{"1/5||"}));  // Esc inserts no code
+  EXPECT_EQ(Items(layout), (std::vector<std::string>{"1/5|<4>5|"}));
 }
 
 TEST_F(PrintEditTest, TheStatusLineNamesTheItem) {

@@ -132,7 +132,7 @@ TEST_F(PrintersTest, DeleteWritesOnlyTheFreeMark) {
 TEST_F(PrintersTest, TheNameFormRefusesAShortName) {
   Run("{Enter}{Enter}{Enter}X{Enter}",
       {{[] { EXPECT_TRUE(MessageIs("De naam van een printer moet minstens 2 tekens lang zijn.")); },
-        "Kort{F7}{F7}{F7}"}});
+        " Kort{F7}{F7}{F7}"}});
   EXPECT_EQ(Printers[1].name, "Kort");
 }
 
@@ -169,7 +169,7 @@ TEST_F(PrintersTest, KindsOfPrint) {
           EXPECT_EQ(RowOf("Afdruk met dochterkaarten"), 0);
           EXPECT_GT(RowOf("Aantal karakters in index dat gelijk moet zijn"), 0);
         },
-        "{F7}{F7}"}});
+        "{Enter}{F7}{F7}"}});
   EXPECT_EQ(Printers[1].printKind, 1);
   EXPECT_EQ(Printers[1].printKindParam, 30);
   // With a linked table: daughter cards, a value past the links becoming
@@ -179,7 +179,7 @@ TEST_F(PrintersTest, KindsOfPrint) {
   Printers[1].printKindParam = 9;
   Run("{Enter}S{Right}{Enter}",  // the bar starts on the current kind
       {{[] { EXPECT_GT(RowOf("Afdruk met dochterkaarten van gekoppelde database"), 0); },
-        "{F7}{F7}"}});
+        "{Enter}{F7}{F7}"}});
   EXPECT_EQ(Printers[1].printKind, 2);
   EXPECT_EQ(Printers[1].printKindParam, 1);
   // Normal print drops the group value.
@@ -201,9 +201,9 @@ TEST_F(PrintersTest, TheLayoutsMenuAndThePageFlags) {
           EXPECT_NE(AttrAt(column + 3, off), AttrAt(column + 3, on));
           shown = off;
         },
-        "O{Down}{Enter}"},
-       {[] { EXPECT_FALSE(EdTotalsAllowed); }, "J{Down}{Down}{Enter}"},  // header's editor, then Ja
-       {[] { EXPECT_TRUE(EdTotalsAllowed); }, "N{F7}{F7}"}});      // footer's editor, then Nee
+        "{Down}{Enter}"},
+       {[] { EXPECT_FALSE(EdTotalsAllowed); }, "{F7}J{Down}{Down}{Enter}"},  // the header, Ja
+       {[] { EXPECT_TRUE(EdTotalsAllowed); }, "{F7}N{F7}{F7}"}});           // the footer, Nee
   EXPECT_GT(shown, 0);
   EXPECT_EQ(Printers[1].flags & 3, 1);
   EXPECT_FALSE(EdTotalsAllowed);
@@ -228,7 +228,7 @@ TEST_F(PrintersTest, CopiesAbortedAndDone) {
   EXPECT_EQ(office.device, "FC.PRN");
   Run(open + "J{Esc}{F7}{F7}");  // the number aborted: nothing, no message
   EXPECT_EQ(office.device, "FC.PRN");
-  Run(open + "J{Enter}", {{done, "{F7}{F7}"}});
+  Run(open + "J{Enter}", {{done, " {F7}{F7}"}});
   EXPECT_EQ(office.name, "Kantoor");
   EXPECT_EQ(office.device, "LPT1");
   EXPECT_EQ(office.beginJob, "\x1B" "E");
@@ -236,27 +236,27 @@ TEST_F(PrintersTest, CopiesAbortedAndDone) {
   // Alone, there is nothing to copy from.
   laser.name = "-";
   Run("{F6}D{Down}{Down}{Enter}J",
-      {{[] { EXPECT_TRUE(MessageIs("Er is geen andere printer gedefinieerd.")); }, "{F7}{F7}"}});
+      {{[] { EXPECT_TRUE(MessageIs("Er is geen andere printer gedefinieerd.")); }, " {F7}{F7}"}});
 }
 
 TEST_F(PrintersTest, CopiedLayoutsReplaceTheBody) {
   PrintLayout& body = Printers[1].layouts[PrintBody];
   PrintLayout expected;
   ClipLayoutFromCard(MainCardLayout, expected);
-  Run("{Enter}D{Enter}J", {{[] { EXPECT_TRUE(MessageIs("Kopie gereed.")); }, "{F7}{F7}"}});
+  Run("{Enter}D{Enter}J", {{[] { EXPECT_TRUE(MessageIs("Kopie gereed.")); }, " {F7}{F7}"}});
   EXPECT_TRUE(PrintLayoutsEqual(body, expected));
-  Run("{Enter}D{Down}{Down}{Down}{Enter}J", {{[] {}, "{F7}{F7}"}});
+  Run("{Enter}D{Down}{Down}{Down}{Enter}J", {{[] {}, " {F7}{F7}"}});
   EXPECT_TRUE(PrintLayoutsEqual(body, ClipRecordLayout));
   // The definition's printer only for a user configuration.
   Run("{Enter}D", {{[] {
                       EXPECT_GT(RowOf(MenuShown("Lijstopmaak prikbord")), 0);
                       EXPECT_EQ(RowOf(MenuShown("Printergegevens hoofdconfiguratie")), 0);
                     },
-                    "{F7}{F7}"}});
+                    "{F7}{F7}{F7}"}});
   UserConfigMode = true;
   TakeMasterSnapshot();
   Printers[1].device = "COM2";
-  Run("{Enter}D{End}{Enter}J", {{[] {}, "{F7}{F7}"}});
+  Run("{Enter}D{End}{Enter}J", {{[] {}, " {F7}{F7}"}});
   EXPECT_EQ(Printers[1].device, "LPT1");
   UserConfigMode = false;
   PrintLayoutFree(expected);
