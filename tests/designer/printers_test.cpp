@@ -4,6 +4,7 @@
 // independent reader of a definition's records.
 #include "designer/printers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +16,7 @@
 #include "definition/snapshot.h"
 #include "designer/layoutedit.h"
 #include "designer/layoutops.h"
+#include "designer/printedit.h"
 #include "designer/state.h"
 #include "platform/keyboard.h"
 #include "support/menus.h"
@@ -281,6 +283,57 @@ TEST_F(PrintersTest, SlotNumbersAndCounts) {
   EXPECT_EQ(Printers[5].layouts[PrintBody].count, 0);
   EXPECT_EQ(Printers[5].layouts[PrintGroupFooter].capacity, 10);
   EXPECT_EQ(ClipRecordLayout.count, 0);
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// A printer made by keys, its body and begin text typed in the editor, a
+// special code added to the clipboard's card layout, then the definition
+// written and read back record by record.
+TEST_F(PrintersTest, TheWrittenDefinitionHoldsThePrinter) {
+  AddKeysOf("{F9}{Enter}{Enter}Kantoor{Tab}66{Tab}J{Tab}FC.PRN{Tab}<27>E{F7}");
+  AddKeysOf("O{Enter}Kop{Enter}{F9}PLAATS{Enter}J\x12{Enter}^E");
+  AddKey(KeyShiftF(5));
+  AddKeysOf("1{F7}O{Down}{Down}{Down}{Enter}Begin{F7}{F7}");
+  Run("{F7}");
+  AddKeysOf("{CPgDn}");
+  AddKey(KeyShiftF(5));
+  AddKeysOf("1{F7}");
+  EditPrintLayout(ClipRecordLayout);
+  // Thirty control bytes are 150 characters of notation, written whole.
+  Printers[1].endJob = std::string(30, '\xC8');
+  std::string endJob = "41 15|";
+  for (int i = 0; i < 30; ++i) endJob += "<60>200>";
+  std::string name = "D:\\P.DEF";
+  ASSERT_TRUE(WriteConfiguration(name, MainDbf.file.name, true));
+  int rc = -1;
+  std::vector<std::string> lines = DefRecords(Host("P.DEF"), "41 70 71 112 113 160 161", rc);
+  EXPECT_EQ(rc, 0);
+  auto has = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has(endJob));
+  for (const char* line : {"41 11|Kantoor", "41 12| FC.PRN", "41 13|<60>27>E", "41 16|66",
+                           "41 18|19", "41 19|0",
+                           // the body: a text-only item, then PLAATS with its name
+                           "113 1|          ,0", "113 99|Kop", "113 1|PLAATS", "113 3|20",
+                           "113 99|Plaats     : ", "113 199| <18>", "113 199|<5>",
+                           // the code after the merge codes starts an item of its own
+                           "113 99|<4>1"})
+    EXPECT_TRUE(has(line)) << "missing: " << line;
+  bool begin = false, clipCode = false;
+  int code = 0;
+  for (const std::string& l : lines) {
+    if (l[0] == '@') code = std::atoi(l.c_str() + 1);
+    begin = begin || (code >= 160 && l.find("|Begin") != std::string::npos);
+    clipCode = clipCode || (code == 71 && l.find("<4>1") != std::string::npos);
+  }
+  EXPECT_TRUE(begin);
+  EXPECT_TRUE(clipCode);
 }
 
 }  // namespace
