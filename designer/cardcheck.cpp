@@ -23,7 +23,7 @@ bool MainTableField(const CardField& f) {
 
 // Whether the table field of card field n was widened to its card length.
 bool WidenTableField(int n) {
-  CardField& f = Field(n);
+  const CardField& f = Field(n);
   if (UserConfigMode) return false;
   if (!NewDatabaseCreated &&
       !AskYesNo("U hebt het veld \"" + Trim(CardFieldName(n)) + "\" een grotere lengte gegeven. " +

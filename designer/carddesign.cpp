@@ -138,7 +138,7 @@ void EdLoadCardLayout(CardLayout& layout) {
   LoadImage(layout);
   RepairFieldOrder(layout, true);
   for (int n = 1; n <= layout.count; ++n) {
-    CardField& f = layout.fields[size_t(n - 1)];
+    const CardField& f = layout.fields[size_t(n - 1)];
     PutRun(LineOfRow(f.row), f);
   }
   for (int n = 1; n <= layout.count; ++n) {
