@@ -4,6 +4,8 @@
 #include "definition/snapshot.h"
 #include "designer/carddesign.h"
 #include "designer/layoutops.h"
+#include "designer/printedit.h"
+#include "designer/printers.h"
 #include "designer/state.h"
 #include "designer/titles.h"
 #include "designer/unbuilt.h"
@@ -37,6 +39,9 @@ MenuSet CardDesignDisabled() {
   if (MainTableCardFields() >= MainDbf.fieldCount) off.set(4);
   return off;
 }
+
+void EditClipRecordLayout() { EditPrintLayout(ClipRecordLayout); }
+void EditClipListLayout() { EditPrintLayout(ClipListLayout); }
 
 void CopyClipListToCard() {
   if (ConfirmReplaceLayout(true)) CopyPrintLayout(ClipListLayout, ClipRecordLayout);
@@ -159,12 +164,12 @@ const std::vector<PullDownItem> FileItems = {
 };
 
 const std::vector<PullDownItem> PrintItems = {
-    {"Printerdefinities  "},
+    {"Printerdefinities  ", EditPrinters},
 };
 
 const std::vector<PullDownItem> ClipboardItems = {
-    {"Kaartopmaak prikbord"},
-    {"Lijstopmaak prikbord"},
+    {"Kaartopmaak prikbord", EditClipRecordLayout},
+    {"Lijstopmaak prikbord", EditClipListLayout},
     {"Kopie l~ijstopmaak naar kaartopmaak", CopyClipListToCard},
     {"Kopie kaart~opmaak naar lijstopmaak", CopyClipCardToList},
     {"Aanmaken ~standaard kaartopmaak", MakeDefaultClipCard},
