@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/console.h"
-#include "platform/dosfiles.h"
 #include "support/ioerrors.h"
 
 namespace fc {
@@ -45,11 +44,7 @@ bool DbfWriteAt(FileRecord& file, int64_t pos, uint32_t count, const void* buffe
 
 int64_t DbfSizeOf(FileRecord& file) {
   uint32_t size = 0;
-  uint8_t code;
-  do {
-    code = DosFileSize(file.handle, size);
-  } while (!CheckIO(code, "Lezen " + FileNameOf(file)));
-  return IOFailed ? -1 : int64_t(size);
+  return GetFileSize(file, size) ? int64_t(size) : -1;
 }
 
 bool DbfLock(FileRecord& file, int32_t start, int32_t length) {

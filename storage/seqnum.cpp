@@ -31,23 +31,15 @@ bool CreateOrOpen(const std::string& name) {
   return true;
 }
 
-bool SizeOf(FileRecord& f, uint32_t& size) {
-  uint8_t code;
-  do {
-    code = DosFileSize(f.handle, size);
-  } while (!CheckIO(code, "Lezen " + f.name));
-  return !IOFailed;
-}
-
 // Zero counters up to the last, in one write, under a lock of the whole
 // range: the size is read again inside it, so that a second station never
 // writes over counters that the first one has advanced since.
 bool Fill(FileRecord& f) {
   uint32_t size = 0;
-  if (!SizeOf(f, size)) return false;
+  if (!GetFileSize(f, size)) return false;
   if (size >= uint32_t(FileBytes)) return true;
   if (!LockRegion(f, 0, FileBytes)) return false;
-  bool ok = SizeOf(f, size);
+  bool ok = GetFileSize(f, size);
   if (ok && size < uint32_t(FileBytes)) {
     int32_t first = int32_t(size) / SeqNumRecordSize;
     std::vector<uint8_t> zeros(size_t(SeqNumCounters - first) * SeqNumRecordSize, 0);

@@ -458,6 +458,14 @@ uint32_t FileSizeOf(const FileRecord& f) {
   return f.mode == fmInOut && DosFileSize(f.handle, size) == 0 ? size : 0;
 }
 
+bool GetFileSize(FileRecord& f, uint32_t& size) {
+  uint8_t code;
+  do {
+    code = DosFileSize(f.handle, size);
+  } while (!CheckIO(code, "Lezen " + FileNameOf(f)));
+  return !IOFailed;
+}
+
 bool FileTimeOf(const FileRecord& f, uint32_t& dosTime) {
   return f.mode == fmInOut && DosGetFTime(f.handle, dosTime) == 0;
 }

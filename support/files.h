@@ -83,6 +83,9 @@ uint32_t FileSizeOf(const std::string& name);  // 0 when missing
 // Size and packed DOS date and time of an open file, silent (0 and false
 // when the record is not open or the host cannot tell).
 uint32_t FileSizeOf(const FileRecord& f);
+// The same with a failure reported through CheckIO ("Lezen " + name, with
+// its retry): for writers, to whom a size of 0 would mean "write at the start".
+bool GetFileSize(FileRecord& f, uint32_t& size);
 bool FileTimeOf(const FileRecord& f, uint32_t& dosTime);
 bool FileCanOpen(const std::string& name);     // opens shared read/write, silent
 bool FileInUse(const std::string& name);       // another handle holds it open

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/console.h"
-#include "platform/dosfiles.h"
 #include "platform/keydecode.h"
 #include "platform/memory.h"
 #include "support/keys.h"
@@ -1012,9 +1011,7 @@ bool ViewerOpen(ViewerState& v, const std::string& name, std::vector<uint8_t>& b
   v.store = &buffer;
   v.buffer = buffer.data();
   v.bufferSize = size;
-  uint32_t fileSize = 0;
-  DosFileSize(v.file.handle, fileSize);
-  v.fileSize = std::min<int64_t>(fileSize, MaxFileSize);
+  v.fileSize = std::min<int64_t>(FileSizeOf(v.file), MaxFileSize);
   v.title = ShortPath(ExpandPath(name), 39);
   v.winY2 = uint8_t(std::max(ScreenRows - 1, 1));
   DetectDocument(v, vmDosText);
