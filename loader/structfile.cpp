@@ -53,7 +53,8 @@ bool AskName(const std::string& prompt) {
 bool ImpLoadStructure(const std::string& name) {
   std::vector<std::string> lines;
   if (!ReadLines(name, lines)) return false;
-  if (lines.empty() || lines[0].substr(0, 4) > StructureVersion) {
+  // An empty first line is no version, though it sorts below one.
+  if (lines.empty() || lines[0].empty() || lines[0].substr(0, 4) > StructureVersion) {
     MessageWait(name + " is geen FCLOADER structuur bestand.");
     return false;
   }
