@@ -103,18 +103,20 @@ TEST_F(CardValuesTest, DefaultByKind) {
       {"A without a table", kNoTable, 'A', true, "", kCards, ""},
       {"no kind", kVast, 0, true, "VASTE", kCards, ""},
   };
+  bool ok = false;
   for (const DefaultCase& c : cases) {
     SCOPED_TRACE(c.what);
+    ok = !ok;
     Card(c.card);
     SetDefault(c.field, c.kind, 'C', c.text);
     char letter = F(c.field).inputLetter;
     if (c.letter) F(c.field).inputLetter = c.letter;
     IdxKey = "SENTINEL";
-    IdxOk = true;
+    IdxOk = ok;
     EXPECT_EQ(CardFieldDefault(MainCardLayout, c.field, c.newCard), c.want);
     EXPECT_EQ(IdxKey, "SENTINEL");
     EXPECT_EQ(IdxDataRef, c.card);
-    EXPECT_TRUE(IdxOk);
+    EXPECT_EQ(IdxOk, ok);
     F(c.field).inputLetter = letter;
   }
   EXPECT_TRUE(Waited.empty()) << Waited.front();
@@ -126,6 +128,8 @@ TEST_F(CardValuesTest, UserNameOnTheNetwork) {
   NetScripted.objectNames[7] = "CN=anna.verkoop";
   SetDefault(kWie, 'U', 'C', "PIET");
   EXPECT_EQ(CardFieldDefault(MainCardLayout, kWie, true), "ANNA");
+  UseNetworkBackend(NoNetwork);  // FC_NETWORK=off
+  EXPECT_EQ(CardFieldDefault(MainCardLayout, kWie, true), "PIET");
 }
 
 // Dates and times on several clocks, against Python's own calendar.
