@@ -5,8 +5,8 @@
 #include "definition/config.h"
 #include "loader/impsource.h"
 #include "platform/console.h"
-#include "support/bufreader.h"
 #include "support/files.h"
+#include "support/ioerrors.h"
 #include "support/keys.h"
 #include "support/lineedit.h"
 #include "support/messages.h"
@@ -18,14 +18,22 @@ namespace {
 
 constexpr int MaxLines = 2 + ImpMaxFields;
 
-// The file's first lines, right-trimmed; false when it does not open.
+// The file's first lines, right-trimmed; false when it does not open or a
+// read fails (reported).
 bool ReadLines(const std::string& name, std::vector<std::string>& lines) {
-  BufFile b;
-  if (!BufOpen(b, name, 4096)) return false;
+  TextFile t;
+  if (!OpenText(t, name)) return false;
   std::string line;
-  while (int(lines.size()) < MaxLines && BufReadLine(b, line, true)) lines.push_back(line);
-  BufClose(b);
-  return true;
+  bool failed = false;
+  while (int(lines.size()) < MaxLines) {
+    if (!ReadTextLine(t, line, true)) {
+      failed = IOFailed;
+      break;
+    }
+    lines.push_back(line);
+  }
+  CloseText(t);
+  return !failed;
 }
 
 // A structure file entry: what the program's own files can hold.
