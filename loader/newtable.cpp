@@ -44,11 +44,13 @@ void StoreField(int i) {
   if (i < 1 || i > MainDbf.fieldCount) return;
   bool backup = false;
   FieldDesc d = NewFields[size_t(i)];
-  DbfMakeFieldName(MainDbf, d.name);
-  if (d.name.empty()) d.name = MainDbf.fields[size_t(i)].name;
+  std::string old = MainDbf.fields[size_t(i)].name;
   DbfDeleteField(MainDbf, i, backup, false);
+  // Unique among the other fields only.
+  DbfMakeFieldName(MainDbf, d.name);
+  if (d.name.empty()) d.name = old;
   DbfInsertField(MainDbf, i, d, backup);
-  NewFields[size_t(i)] = d;
+  NewFields[size_t(i)] = MainDbf.fields[size_t(i)];
 }
 
 struct StructScreen {
