@@ -52,17 +52,20 @@ void ImpResetCardFill() {
   ImpBadDates = 0;
 }
 
-void ImpOpenIndexSlots() {
+bool ImpOpenIndexSlots() {
   int active = ActiveIndex;
   IdxFile keep = ActiveIdxFile;
+  bool ok = true;
   for (int i = 1; i <= IndexCount && !DropOtherIndexes; ++i) {
-    if (i == active) continue;
+    if (i == active || IndexFileName(i).empty()) continue;
     ActiveIndex = i;
     ActiveIdxFile = IdxFile{};
     if (OpenActiveIndex(true)) ImpIndexSlots[i] = ActiveIdxFile;
+    else ok = false;
   }
   ActiveIndex = active;
   ActiveIdxFile = keep;
+  return ok;
 }
 
 void ImpCloseIndexSlots() {

@@ -23,8 +23,8 @@ inline IdxFile ImpIndexSlots[MaxIndexDefs + 1];
 void ImpResetCardFill();
 
 // Opens every index file but the active one into its slot (none with drop
-// other indexes); closes them again.
-void ImpOpenIndexSlots();
+// other indexes); false when one did not open. Closes them again.
+bool ImpOpenIndexSlots();
 void ImpCloseIndexSlots();
 // The open file of index i (ActiveIdxFile for the active one); null when it
 // did not open.

@@ -18,6 +18,7 @@
 #include "support/ioerrors.h"
 #include "support/keys.h"
 #include "support/menus.h"
+#include "support/saved.h"
 #include "support/messages.h"
 #include "support/screen.h"
 #include "support/strings.h"
@@ -238,6 +239,12 @@ void ShowTotals() {
   GetKey();
 }
 
+// The active index's file under the sharing setting now in force.
+bool ReopenActiveIndex() {
+  if (ActiveIdxFile.id != 0) IdxClose(ActiveIdxFile);
+  return OpenActiveIndex(false);
+}
+
 bool StartRun(bool automatic) {
   R = RunState{};
   R.automatic = automatic;
@@ -301,9 +308,17 @@ bool ImpRun(bool automatic) {
     ImpRunComplete = true;  // nothing to import is no failure
     return false;
   }
-  ImpOpenIndexSlots();
-  bool result = RecordLoop();
-  ImpCloseIndexSlots();
+  bool result = false;
+  {
+    // Each index change goes to its file whole at once, also on a private
+    // drive: a killed run then lacks at most the keys of the card in flight.
+    SavedValue<bool> writeThrough(IdxShared, true);
+    // Cards without the keys of an index that did not open would be lost to it.
+    if (ReopenActiveIndex() && ImpOpenIndexSlots()) result = RecordLoop();
+    else ImpWriteFailed = true;
+    ImpCloseIndexSlots();
+  }
+  ReopenActiveIndex();
   ShowTotals();
   return result;
 }

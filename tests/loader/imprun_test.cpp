@@ -25,6 +25,7 @@
 #include "storage/dbase.h"
 #include "support/ioerrors.h"
 #include "support/messages.h"
+#include "support/saved.h"
 #include "tests/common/fault_loop.h"
 #include "tests/common/tables.h"
 #include "tests/loader/cardvalues_fixture.h"
@@ -356,36 +357,67 @@ TEST_F(ImportRunTest, ATableIsNotImportedIntoItselfByAnyName) {
   EXPECT_TRUE(ImpNotIntoItself());
 }
 
-// A full disk at any host call of the run: the run says it failed, the
-// cards it appended are whole (name and memo), and every one but the last
-// has its key.
-TEST_F(ImportRunTest, AFullDiskAtAnyCallLosesNothingReported) {
+// Six cards with memos, for the runs that fail or are killed at every call.
+struct SeamTest : ImportRunTest {
+  static constexpr const char* kFiles[] = {"KLANT.DBF", "KLANT.DBT", "KLANT.IX1", "KLANT.IX2",
+                                           "KLANT.IX3"};
   std::string text;
-  for (int i = 0; i < 6; ++i)
-    text += std::to_string(800 + i) + ",Kaart " + std::to_string(i) + ",1000 AA,,,memo " +
-            std::to_string(i) + "\r\n";
-  IdxClose(ActiveIdxFile);
-  DbfClose(MainDbf);
-  const char* files[] = {"KLANT.DBF", "KLANT.DBT", "KLANT.IX1", "KLANT.IX2", "KLANT.IX3"};
-  for (const char* f : files) std::filesystem::copy_file(Host(f), Host(std::string(f) + ".KEEP"));
-  auto restore = [&] {
+  void SetUp() override {
+    ImportRunTest::SetUp();
+    for (int i = 0; i < 6; ++i)
+      text += std::to_string(800 + i) + ",Kaart " + std::to_string(i) + ",1000 AA,,,memo " +
+              std::to_string(i) + "\r\n";
     IdxClose(ActiveIdxFile);
     DbfClose(MainDbf);
-    for (const char* f : files)
+    for (const char* f : kFiles) std::filesystem::copy_file(Host(f), Host(std::string(f) + ".KEEP"));
+    ShowErrors = false;
+  }
+  void TearDown() override {
+    ShowErrors = true;
+    ImportRunTest::TearDown();
+  }
+  // The application as it was, its files closed.
+  void Restore() {
+    ImpCloseSource();
+    IdxClose(ActiveIdxFile);
+    DbfClose(MainDbf);
+    for (const char* f : kFiles)
       std::filesystem::copy_file(Host(std::string(f) + ".KEEP"), Host(f),
                                  std::filesystem::copy_options::overwrite_existing);
-    ASSERT_TRUE(DbfOpen(MainDbf, "D:\\KLANT.DBF"));
+  }
+  bool Open() {
     ActiveIndex = 1;
-    ASSERT_TRUE(OpenActiveIndex(false));
-  };
+    return DbfOpen(MainDbf, "D:\\KLANT.DBF") && OpenActiveIndex(false);
+  }
+  // The cards appended are whole, in order, with their memos; each but the
+  // last has its NAAM key. Returns how many there are.
+  int32_t CheckCards(long k) {
+    IdxClose(ActiveIdxFile);
+    int32_t got = FreshCardCount(MainDbf) - kCards;
+    EXPECT_GE(got, 0) << k;
+    auto keys = Keys(1);
+    for (int32_t c = 1; c <= got; ++c) {
+      std::string i = std::to_string(c - 1);
+      EXPECT_EQ(TrimRight(Field(kCards + c, kNaam)), "Kaart " + i) << k << " card " << c;
+      EXPECT_EQ(Memo(kCards + c), "memo " + i) << k << " card " << c;
+      int n = Count(keys, "KAART " + i, kCards + c);
+      if (c < got) EXPECT_EQ(n, 1) << k << " card " << c;
+      else EXPECT_LE(n, 1) << k;
+    }
+    return got;
+  }
+};
+
+// A full disk at any host call: the run says it failed, and what it counts
+// as added is there.
+TEST_F(SeamTest, AFullDiskAtAnyCallLosesNothingReported) {
   FaultPlan plan;
   plan.error = ENOSPC;
   plan.calls = changingHostCalls;
   bool complete = false, failed = false, opened = false;
   int32_t added = 0;
-  ShowErrors = false;
   long n = ForEachFailedCall(
-      plan, restore,
+      plan, [&] { Restore(); ASSERT_TRUE(Open()); },
       [&] {
         complete = failed = false;
         added = 0;
@@ -398,8 +430,7 @@ TEST_F(ImportRunTest, AFullDiskAtAnyCallLosesNothingReported) {
         added = ImpAdded;
       },
       [&](long k, HostCall) {
-        IdxClose(ActiveIdxFile);
-        int32_t got = FreshCardCount(MainDbf) - kCards;
+        int32_t got = CheckCards(k);
         if (!opened) {
           EXPECT_EQ(got, 0) << k;
           return;
@@ -408,18 +439,41 @@ TEST_F(ImportRunTest, AFullDiskAtAnyCallLosesNothingReported) {
         if (complete) EXPECT_EQ(got, 6) << k;
         EXPECT_LE(added, got) << k;
         EXPECT_LE(got, added + 1) << k;
-        auto keys = Keys(1);
-        for (int32_t c = 1; c <= got; ++c) {
-          std::string i = std::to_string(c - 1);
-          EXPECT_EQ(TrimRight(Field(kCards + c, kNaam)), "Kaart " + i) << k << " card " << c;
-          EXPECT_EQ(Memo(kCards + c), "memo " + i) << k << " card " << c;
-          int n = Count(keys, "KAART " + i, kCards + c);
-          if (c < got) EXPECT_EQ(n, 1) << k << " card " << c;
-          else EXPECT_LE(n, 1) << k;
-        }
       });
   EXPECT_GT(n, 10);
-  ShowErrors = true;
+}
+
+// Killed at any host call: no part card, only the card in flight may lack
+// its key, and the index files hold whole trees.
+TEST_F(SeamTest, KilledAtAnyCallLeavesWholeCards) {
+  // The child's files must go with it; the linked tables play no part here.
+  CloseLinkedConfigurations(true);
+  CardFiles[0].table = &MainDbf;
+  FaultPlan plan;
+  plan.calls = changingHostCalls;
+  long n = ForEachKilledCall(
+      plan, [&] { Restore(); },
+      [&] {
+        if (!Open() || !OpenSource(text)) return;
+        ImpRun(true);
+        ImpCloseSource();
+      },
+      [&](long k, HostCall) {
+        ASSERT_TRUE(Open()) << k;
+        {
+          // The next program to open an index puts back a change cut short.
+          SavedValue<bool> shared(IdxShared, true);
+          for (int i = 3; i >= 1; --i) {
+            ActiveIndex = i;
+            IdxClose(ActiveIdxFile);
+            ASSERT_TRUE(OpenActiveIndex(false)) << k << " index " << i;
+          }
+        }
+        CheckCards(k);
+        for (int i = 2; i <= 3; ++i) Keys(i);  // whole trees
+        Restore();
+      });
+  EXPECT_GT(n, 10);
 }
 
 }  // namespace
