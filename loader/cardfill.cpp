@@ -157,12 +157,12 @@ bool MoveKey(IdxFile& f, int i, int32_t card) {
     ok = KeyOk();
   }
   if (IndexOldKeys[i].empty()) return ok;
+  // The entry of this key and card goes in one change, under the index lock:
+  // a search before it could be misled by another program's change.
   IdxKey = IndexOldKeys[i];
   IdxDataRef = card;
-  IdxFindKey(f);
-  if (!IdxOk || IdxDataRef != card) return ok;
   DeleteKey(f);
-  return KeyOk() && ok;
+  return !IOFailed && ok;  // not there (IdxOk false) is no failure
 }
 
 }  // namespace
