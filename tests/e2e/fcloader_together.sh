@@ -2,9 +2,9 @@
 # Eight batch imports at once into one application on a plain directory (the
 # multi-user protocol on), without a terminal: each brings 2,000 cards of its
 # own (OWN=20000 for the full size) and 1,000 that exist already, under
-# /CHANGEEXIST. Afterwards every new
-# card is there once, every shared card holds one run's values (all of its
-# fields from the same run), and each index holds one key per live card.
+# /CHANGEEXIST. Afterwards every new card is there once, every shared card
+# holds one run's values (all of its fields from the same run), and each
+# index holds one key per live card.
 # Usage: fcloader_together.sh BUILD_DIR SOURCE_DIR
 set -u
 build="$(cd "$1" && pwd)"
