@@ -8,6 +8,7 @@
 #include "loader/memorewrite.h"
 #include "loader/state.h"
 #include "storage/cardfiles.h"
+#include "support/files.h"
 #include "support/ioerrors.h"
 #include "support/saved.h"
 #include "support/strings.h"
@@ -56,8 +57,10 @@ bool ImpOpenIndexSlots() {
   int active = ActiveIndex;
   IdxFile keep = ActiveIdxFile;
   bool ok = true;
-  for (int i = 1; i <= IndexCount && !DropOtherIndexes; ++i) {
+  for (int i = 1; i <= IndexCount; ++i) {
     if (i == active || IndexFileName(i).empty()) continue;
+    // A file that could not be dropped is kept up to date: it would lack the cards.
+    if (DropOtherIndexes && !FileExists(IndexFileName(i))) continue;
     ActiveIndex = i;
     ActiveIdxFile = IdxFile{};
     if (OpenActiveIndex(true)) ImpIndexSlots[i] = ActiveIdxFile;

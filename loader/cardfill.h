@@ -22,8 +22,8 @@ inline IdxFile ImpIndexSlots[MaxIndexDefs + 1];
 
 void ImpResetCardFill();
 
-// Opens every index file but the active one into its slot (none with drop
-// other indexes); false when one did not open. Closes them again.
+// Opens every index file but the active one into its slot (with drop other
+// indexes only those still there); false when one did not open. Closes them.
 bool ImpOpenIndexSlots();
 void ImpCloseIndexSlots();
 // The open file of index i (ActiveIdxFile for the active one); null when it

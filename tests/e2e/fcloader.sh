@@ -79,6 +79,8 @@ import dbfread, sys
 t = dbfread.DBF(sys.argv[1], encoding='cp437', load=True)
 print(len(t.records), len(t.deleted))" "$work/app/KLANTEN.DBF"; }
 
+: >"$work/LEEG.TXT"
+
 # Usage, options and refusals: nothing imported, exit code 1.
 fresh
 before=$(count)
@@ -179,8 +181,27 @@ run 0 "Totaal aantal toegevoegde kaarten : 3" KLANTEN.DEF C ../NIEUW.TXT /ix pos
 [ -f "$work/app/KLANTEN.IX1" ] && fail "/DELETEIX left KLANTEN.IX1"
 check_keys
 
+# /DELETEIX while another program holds an index open: that file stays, is
+# said to stay, and is kept up to date.
+fresh
+run 0 "" KLANTEN.DEF C ../LEEG.TXT  # builds the index files
+py - "$work/app/KLANTEN.IX1" "$work/held" <<'EOF' &
+import fcntl, os, struct, sys, time
+fd = os.open(sys.argv[1], os.O_RDWR)
+# The shared hold every open of the suite takes on its sentinel byte.
+fcntl.fcntl(fd, fcntl.F_OFD_SETLK, struct.pack("hhqqi4x", fcntl.F_RDLCK, 0, 1 << 62, 1, 0))
+open(sys.argv[2], "w").close()
+time.sleep(60)
+EOF
+holder=$!
+for _ in $(seq 50); do [ -f "$work/held" ] && break; sleep 0.1; done
+run 0 "kon niet verwijderd worden" KLANTEN.DEF C ../NIEUW.TXT /IX POSTCODE /DELETEIX
+kill $holder
+[ -f "$work/app/KLANTEN.IX1" ] || fail "the held index was erased"
+[ -f "$work/app/KLANTEN.IX4" ] && fail "/DELETEIX left KLANTEN.IX4"
+check_keys
+
 # An empty source: nothing to do, and that is done.
-: >"$work/LEEG.TXT"
 fresh
 run 0 "Er zijn geen gegevens in het importbestand." KLANTEN.DEF C ../LEEG.TXT
 
