@@ -116,15 +116,36 @@ void TakeMainTable() {
 
 // The reader writes its progress into the rows of its box, over the lines
 // written so far: they are put back, and the lines go on where they were.
-bool LinkedFile(const std::string& line, bool buildIndex) {
+bool LinkedFile(const std::string& line) {
   int x = WhereX(), y = WhereY();
   std::vector<uint8_t> rows;
   SaveRect(rows, 1, 1, 80, ScreenRows);
-  bool ok = CfgLinkedFile(line, true, buildIndex);
+  bool ok = CfgLinkedFile(line, true, false);
   CloseMessage();
   RestoreRect(rows, 1, 1, 80, ScreenRows);
   GotoXY(x, y);
   return ok;
+}
+
+// With -r a missing index of linked table n is built as the main ones are,
+// beside it, and opened for the formulas that look cards up in it.
+bool BuildLinkedIndex(int n) {
+  CardFileEntry& e = CardFiles[size_t(n)];
+  if (n < 1 || !e.table || e.table->file.mode != fmInOut) return false;
+  DbfFile& t = *e.table;
+  int field = DbfFieldNo(t, e.keyField);
+  if (field == 0) return false;
+  std::string name = ChangeExt(FileNameOf(t.file), "." + IndexExtensionText(field));
+  if (FileExists(name)) return false;  // there, but it did not open
+  int keyLength = KeyLengthOf(t.fields[size_t(field)]);
+  SetKeySource(&t, field, n, &MainListLayout);
+  int x = WhereX(), y = WhereY();
+  bool built = BuildInPlace(name, keyLength, false);
+  CloseMessage();
+  GotoXY(x, y);
+  // Only read from here on: a second close would step the change counter,
+  // and the file would not be the one a plain build leaves.
+  return built && IdxOpenReadOnly(*e.index, name, keyLength, true);
 }
 
 // The lines of the definition, each to its section's handler.
@@ -144,7 +165,7 @@ bool ReadSections(TextFile& text, bool overwrite, bool linked) {
       case 25:
         // Linked fields feed formula keys: the tables are always opened.
         if (linked) ConWriteLn(" Controleren gekoppeld indexbestand.");
-        if (!LinkedFile(line, linked) && linked) all = false;
+        if (!LinkedFile(line) && linked && !BuildLinkedIndex(LinkCount)) all = false;
         break;
       case 26: CfgFormulaLine(line); break;
       default: break;
@@ -172,7 +193,9 @@ bool RebuildOptions(std::string& definition) {
   for (size_t i = ParamCount(); i >= 1; --i) {
     std::string p = ParamStr(i, IsRebuildOption);
     if (p.empty()) continue;
-    if (p[0] != '-' && p[0] != '/') {
+    // A "/" parameter that is no option came as a path (a host path that no
+    // drive maps comes as it was given, and is not found).
+    if (p[0] != '-' && !IsRebuildOption(p)) {
       definition = ExpandPath(ChangeExt(p, ".DEF"));
       found = FileExists(definition);
       if (!found) ConWriteLn("Kan " + definition + " niet vinden.");

@@ -90,6 +90,9 @@ run klant geen
 [ "$rc" = 0 ] || fail "klant geen: exit code $rc"
 [ "$(head -1 "$work/out.txt")" = "Kan F:\\GEEN.DEF niet vinden." ] || fail "klant geen: no line first"
 said "Inlezen F:\\KLANT.DEF:"
+run klant /xyz
+[ "$rc" = 0 ] || fail "klant /xyz: exit code $rc"
+[ "$(head -1 "$work/out.txt")" = "Kan C:\\XYZ.DEF niet vinden." ] || fail "/xyz is no option: $(head -1 "$work/out.txt")"
 run geen klant
 [ "$rc" = 1 ] || fail "geen klant: exit code $rc"
 [ "$(cat "$work/out.txt")" = "Kan F:\\GEEN.DEF niet vinden." ] || fail "geen klant: not the one line"

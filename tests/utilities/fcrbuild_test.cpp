@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -110,6 +111,26 @@ struct RebuildTest : test::DefinitionTest {
     std::ofstream(path + "/" + name, std::ios::binary) << bytes;
   }
   std::vector<uint8_t> Bytes(const std::string& name) const { return test::ReadBytes(dir.File(name)); }
+  // The index of the table's first field as IdxBuild and IdxClose leave it
+  // with the classic 15 slots, on drive D: as it is now.
+  static std::vector<uint8_t> PlainBuild(const std::string& table, int keyLength) {
+    SavedValue<int> slots(IdxCacheSlots, IdxClassicCacheSlots);
+    IdxUnitInit();
+    DbfFile t;
+    EXPECT_TRUE(DbfOpen(t, "D:\\" + table));
+    CardFiles[0].table = &t;
+    SetKeySource(&t, 1, 0, nullptr);
+    IdxFile ix;
+    EXPECT_TRUE(IdxBuild(ix, "D:\\HAND.IX1", keyLength, true));
+    IdxClose(ix);
+    DbfClose(t);
+    CardFiles[0].table = nullptr;
+    std::string host;
+    DosToHost("D:\\HAND.IX1", host);
+    auto bytes = test::ReadBytes(host);
+    std::remove(host.c_str());
+    return bytes;
+  }
   bool Exists(const std::string& name) const { return fs::exists(dir.File(name)); }
   // The new files a build leaves beside the index, which must all be gone.
   int Leftovers() const {
@@ -167,15 +188,7 @@ TEST_F(RebuildTest, BuildsEachIndexAsTheClassicBuildDoes) {
   }
 
   // And a plain build of the names by hand, outside the program.
-  DbfFile t;
-  ASSERT_TRUE(DbfOpen(t, "D:\\KLANT.DBF"));
-  CardFiles[0].table = &t;
-  SetKeySource(&t, 1, 0, nullptr);
-  IdxFile ix;
-  ASSERT_TRUE(IdxBuild(ix, "D:\\HAND.IX1", 20, true));
-  IdxClose(ix);
-  DbfClose(t);
-  EXPECT_TRUE(test::ReadBytes(classic.File("HAND.IX1")) == Bytes("KLANT.IX1"));
+  EXPECT_TRUE(PlainBuild("KLANT.DBF", 20) == Bytes("KLANT.IX1"));
 
   auto names = test::WalkIndexFile(dir.File("KLANT.IX1"), 20, true);
   EXPECT_TRUE(names.faults.empty());
@@ -215,7 +228,8 @@ TEST_F(RebuildTest, LinkedFieldsGiveTheSameKeysWithAndWithoutR) {
   EXPECT_EQ(unlinked.size(), 1u) << "no index on PLAATS: blank linked cards";
   ASSERT_TRUE(Rebuild(false, true));
   EXPECT_TRUE(Said(" Controleren gekoppeld indexbestand."));
-  EXPECT_TRUE(Exists("PLAATS.IX1"));
+  EXPECT_EQ(Leftovers(), 0);
+  EXPECT_TRUE(PlainBuild("PLAATS.DBF", 4) == Bytes("PLAATS.IX1"));
   ASSERT_TRUE(Rebuild(true, true));
   auto withR = keysOf();
   ASSERT_TRUE(Rebuild(true, false));
