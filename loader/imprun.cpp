@@ -98,13 +98,15 @@ bool ImpAddCard() {
   return ok;
 }
 
-bool ReplaceLocked(int32_t card) {
+enum class Replaced { Failed, Done, Blocked };
+
+Replaced ReplaceLocked(int32_t card) {
   MainDbf.bufferedCard = -1;  // read afresh: another program may have changed it
   IdxDataRef = card;
-  if (!DbfReadRecord(MainDbf)) return false;
+  if (!DbfReadRecord(MainDbf)) return Replaced::Failed;
   if (MainDbf.buffer[0] == '+') {
     MessageWait("Kaart is geblokkeerd.");
-    return false;
+    return Replaced::Blocked;
   }
   ImpKeepOldKeys();
   for (int i = 1; i <= MainCardLayout.count; ++i) {
@@ -114,8 +116,8 @@ bool ReplaceLocked(int32_t card) {
   }
   IdxDataRef = card;
   MainDbf.bufferedCard = card;
-  if (!ImpFillMappedFields()) return false;
-  return ImpUpdateCardKeys();
+  bool ok = ImpFillMappedFields() && ImpUpdateCardKeys();
+  return ok ? Replaced::Done : Replaced::Failed;
 }
 
 bool ImpReplaceCard() {
@@ -125,13 +127,13 @@ bool ImpReplaceCard() {
   IdxSearchKey(*f);
   int32_t card = IdxDataRef;
   bool locked = DbfLock(MainDbf.file, CardLockPos(card), 1);
-  bool ok = locked && ReplaceLocked(card);
+  Replaced r = locked ? ReplaceLocked(card) : Replaced::Failed;
   if (locked) DbfUnlock(MainDbf.file, CardLockPos(card), 1);
   IdxDataRef = card;
   ImpNextRecord();
-  if (ok) ++ImpReplaced;
-  else ++ImpSkipped;
-  return ok;
+  if (r == Replaced::Done) ++ImpReplaced;
+  else ++ImpSkipped;  // a blocked card is skipped, as the archiver leaves it
+  return r != Replaced::Failed;
 }
 
 bool ImpSkipCard() {

@@ -137,6 +137,10 @@ bool ImportChosen() {
   if (!ImpOpenSource()) return false;
   bool leave = false;
   if (ImpNewTable) {
+    if (!ImpNotIntoItself()) {
+      ImpCloseSource();
+      return true;
+    }
     LastChar = 1;
     ImpCreateNewDbf();
     if (!IsAbortKey() && AskYesNoDefaultYes("Wilt u het bestand importeren")) ImpIntoNewDbf();

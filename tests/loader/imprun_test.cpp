@@ -4,6 +4,7 @@
 // structure files, the refusals, and write failures at every host call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -216,6 +217,24 @@ TEST_F(ImportRunTest, AnAddAfterAReplaceLeavesTheReplacedCardsMemo) {
   EXPECT_EQ(Memo(kCards + 1), "Memo van nieuw");
   EXPECT_EQ(TrimRight(Field(kCards + 1, kNaam)), "Nieuw");
   EXPECT_EQ(TrimRight(Field(kCards, kNaam)), "KLANT120");
+}
+
+// A card flagged "+" by the archiver is skipped, and the run goes on.
+TEST_F(ImportRunTest, ABlockedCardIsSkipped) {
+  IdxDataRef = 5;
+  ASSERT_TRUE(DbfReadRecord(MainDbf));
+  DbfPutField(MainDbf, 0, "+");
+  ASSERT_TRUE(DbfWriteRecord(MainDbf));
+  ExistingCardAction = ActionReplace;
+  Run("5,KLANT5,9999 ZZ,,,\r\n6,KLANT6,8888 ZZ,,,\r\n");
+  EXPECT_TRUE(ImpRunComplete);
+  EXPECT_EQ(ImpSkipped, 1);
+  EXPECT_EQ(ImpReplaced, 1);
+  EXPECT_EQ(Field(5, kPostcode), "1234 AB");
+  EXPECT_EQ(Field(6, kPostcode), "8888 ZZ");
+  EXPECT_TRUE(std::any_of(Waited.begin(), Waited.end(), [](const std::string& m) {
+    return m.find("Kaart is geblokkeerd.") != std::string::npos;
+  })) << Waited.size();
 }
 
 // A dBASE record marked "*" that replaces a card deletes it, keys and all;
