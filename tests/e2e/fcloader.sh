@@ -174,6 +174,24 @@ fresh
 run 0 "Totaal aantal overgeslagen kaarten: 1" KLANTEN.DEF DBF ../BRON /SKIPDELETE
 [ "$(count)" = "$((${before%% *} + 1)) ${before##* }" ] || fail "/SKIPDELETE: $(count), was $before"
 
+# A merge file (plain text, ^R and ^E) maps by position; a selection file of
+# two cards of BRON brings them by name, the deleted one deleted.
+printf 'Merge Een\022\r\nAdres Een\022\r\n\005\r\nMerge Twee\022\r\nAdres Twee\022\r\n\005\r\n' >"$work/MERGE.WP"
+printf 'A\nB\n' >"$work/sel.keys"
+"$build/tests/idxfixture" "$work/SEL.FCS" 4 1 "$work/sel.keys" >/dev/null 2>&1 || fail "idxfixture"
+fresh
+run 0 "Totaal aantal toegevoegde kaarten : 2" KLANTEN.DEF WP ../MERGE.WP
+run 0 "Totaal aantal toegevoegde kaarten : 2" KLANTEN.DEF FCS ../SEL.FCS ../BRON
+run 1 "Selectiebestand ../WEG.FCS bestaat niet." KLANTEN.DEF FCS ../WEG.FCS ../BRON
+py -c "
+import dbfread, sys
+t = dbfread.DBF(sys.argv[1], encoding='cp437', load=True)
+got = [(r['NAAM'], r['ADRES']) for r in t.records[-3:]]
+assert got == [('Merge Een', 'Adres Een'), ('Merge Twee', 'Adres Twee'), ('Jansen', '')], got
+assert t.deleted[-1]['NAAM'] == 'Weg', t.deleted[-1]" "$work/app/KLANTEN.DBF" ||
+  fail "the merge and selection cards are not as written"
+check_keys
+
 # /IX third index and /DELETEIX: only POSTCODE's file is kept.
 fresh
 run 0 "Totaal aantal toegevoegde kaarten : 3" KLANTEN.DEF C ../NIEUW.TXT /ix postcode /deleteix
