@@ -34,7 +34,7 @@ struct RunState {
   std::string key;
   bool existing = false, deleted = false;
   uint8_t action = ActionAdd;
-  int menuItem = 1;
+  int menuItem = 1;  // 0: the proposed action's item
   int statusX = 1, statusY = 1;
   bool statusWindow = false;
 };
@@ -193,13 +193,14 @@ bool AskRecord(bool& back) {
   ImpOpenPreviewWindow();
   ImpShowPreview(!R.existing, R.deleted);
   HideCursor();
-  int choice = R.menuItem;
+  // After a choice the menu offers each record's proposed action.
+  int choice = R.menuItem == 0 ? R.action + 2 : R.menuItem;
   MenuBar(choice);
   if (choice < 0) {
     R.menuItem = 7;
     return true;
   }
-  R.menuItem = R.action + 2;
+  R.menuItem = 0;
   switch (choice) {
     case 1: StartAutomatic(); return true;
     case 2: return DoAction(ActionAdd);
