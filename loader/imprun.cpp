@@ -98,12 +98,28 @@ bool ImpAddCard() {
   return ok;
 }
 
-enum class Replaced { Failed, Done, Blocked };
+bool ImpSkipCard() {
+  ImpNextRecord();
+  ++ImpSkipped;
+  return true;
+}
+
+enum class Replaced { Failed, Done, Blocked, Moved };
+
+// The card read afresh still carries the record's key in the active index:
+// the search may have raced another program's change of the index.
+bool StillTheCard(int32_t card) {
+  IdxDataRef = card;
+  ImpCardKey(ActiveIndex);
+  IdxDataRef = card;
+  return IdxInclude && TrimRight(CutTo(IdxKey, IdxMaxKeyLen)) == TrimRight(CutTo(R.key, IdxMaxKeyLen));
+}
 
 Replaced ReplaceLocked(int32_t card) {
   MainDbf.bufferedCard = -1;  // read afresh: another program may have changed it
   IdxDataRef = card;
   if (!DbfReadRecord(MainDbf)) return Replaced::Failed;
+  if (!StillTheCard(card)) return Replaced::Moved;
   if (MainDbf.buffer[0] == '+') {
     MessageWait("Kaart is geblokkeerd.");
     return Replaced::Blocked;
@@ -120,26 +136,34 @@ Replaced ReplaceLocked(int32_t card) {
   return ok ? Replaced::Done : Replaced::Failed;
 }
 
+// One search and replace under the card's lock.
+Replaced ReplaceOnce(IdxFile& f) {
+  IdxKey = TrimRight(CutTo(R.key, IdxMaxKeyLen));
+  IdxSearchKey(f);
+  if (!IdxOk || TrimRight(IdxKey) != TrimRight(CutTo(R.key, IdxMaxKeyLen))) return Replaced::Moved;
+  int32_t card = IdxDataRef;
+  if (!DbfLock(MainDbf.file, CardLockPos(card), 1)) return Replaced::Failed;
+  Replaced r = ReplaceLocked(card);
+  DbfUnlock(MainDbf.file, CardLockPos(card), 1);
+  IdxDataRef = card;
+  return r;
+}
+
 bool ImpReplaceCard() {
   IdxFile* f = ImpIndexFile(ActiveIndex);
   if (!f) return false;
-  IdxKey = TrimRight(CutTo(R.key, IdxMaxKeyLen));
-  IdxSearchKey(*f);
-  int32_t card = IdxDataRef;
-  bool locked = DbfLock(MainDbf.file, CardLockPos(card), 1);
-  Replaced r = locked ? ReplaceLocked(card) : Replaced::Failed;
-  if (locked) DbfUnlock(MainDbf.file, CardLockPos(card), 1);
-  IdxDataRef = card;
+  Replaced r = Replaced::Moved;
+  for (int tries = 0; tries < 3 && r == Replaced::Moved; ++tries) r = ReplaceOnce(*f);
+  // No card carries the key after all: the record is a new one.
+  if (r == Replaced::Moved) {
+    MainDbf.bufferedCard = -1;
+    if (NewCardAction == ActionAdd) return ImpAddCard();
+    return ImpSkipCard();
+  }
   ImpNextRecord();
   if (r == Replaced::Done) ++ImpReplaced;
   else ++ImpSkipped;  // a blocked card is skipped, as the archiver leaves it
   return r != Replaced::Failed;
-}
-
-bool ImpSkipCard() {
-  ImpNextRecord();
-  ++ImpSkipped;
-  return true;
 }
 
 // A failed action ends a batch run at once; interactively it goes on.
