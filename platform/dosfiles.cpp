@@ -356,6 +356,15 @@ uint8_t DosFileSize(uint16_t handle, uint32_t& size) {
   return 0;
 }
 
+bool DosSameFile(uint16_t a, uint16_t b) {
+  HandleEntry* x = Find(a);
+  HandleEntry* y = Find(b);
+  if (!x || !y) return false;
+  struct stat sa, sb;
+  if (Host().fstat(x->fd, &sa) != 0 || Host().fstat(y->fd, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 uint32_t DosTimeFromHost(long long unixTime) {
   time_t t = time_t(unixTime);
   struct tm tm;

@@ -36,6 +36,9 @@ uint8_t DosSeek(uint16_t handle, int64_t offset, int whence, int64_t& newPos);
 uint8_t DosFileSize(uint16_t handle, uint32_t& size);
 uint8_t DosGetFTime(uint16_t handle, uint32_t& dosTime);
 uint8_t DosSetFTime(uint16_t handle, uint32_t dosTime);
+// The two open handles are one file (same device and inode: a hard link, another
+// spelling of the name); false when either handle is not open.
+bool DosSameFile(uint16_t a, uint16_t b);
 
 // Byte-range locks: exclusive, non-blocking, remembered per open file and
 // unlocked exactly. A range held elsewhere gives 33; length 0 gives 1.

@@ -294,8 +294,12 @@ bool DbfCreate(DbfFile& t, const std::string& name) {
 int DbfFieldNo(const DbfFile& t, const std::string& name) {
   std::string key = TrimRight(CutTo(name, 10));
   UpperStr(key);
-  for (int n = 1; n <= t.fieldCount; ++n)
-    if (t.fields[n].name == key) return n;
+  // Tables of other tools store their names in lower case.
+  for (int n = 1; n <= t.fieldCount; ++n) {
+    std::string stored = TrimRight(t.fields[n].name);
+    UpperStr(stored);
+    if (stored == key) return n;
+  }
   return 0;
 }
 
