@@ -25,7 +25,7 @@ schema="CREATE TABLE cards(nr INTEGER PRIMARY KEY, key TEXT, tekst TEXT);"
 printf '%s\n' "$schema" "CREATE INDEX cards_key ON cards(key);" "CREATE TABLE sel(nr INTEGER);" \
   ".mode csv" ".import CARDS.CSV cards" ".import SEL.CSV sel" | sqlite3 orig.db >/dev/null
 printf '%s\n' "$schema" "CREATE INDEX cards_key ON cards(key);" | sqlite3 origarch.db
-export FC_DRIVES="D=$dir/work" FC='D:\' FC_NETWORK=off
+export FC_NETWORK=off
 
 now() { date +%s.%N; }
 median() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
@@ -33,7 +33,8 @@ median() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
 ours=() theirs=()
 for round in 1 2 3; do
   rm -rf work && mkdir -p work/ARCH && cp orig/* work/
-  t=$( (cd work && "$tool" run "$cards" "$selected" "$dir/work" </dev/null 2>&1 >/dev/null) | tail -1)
+  t=$( (cd work && "$tool" run "$cards" "$selected" "$dir/work" </dev/null 2>&1 >/dev/null) |
+    tail -1)
   [[ $t =~ ^[0-9.]+$ ]] || { echo "the archive run failed: $t"; exit 1; }
   ours+=("$t")
   cp orig.db main.db && cp origarch.db arch.db
@@ -45,6 +46,7 @@ for round in 1 2 3; do
   echo "round $round: fcvault ${ours[-1]} s, sqlite3 $t s"
 done
 a=$(median "${ours[@]}") b=$(median "${theirs[@]}")
-echo "cards $cards, selected $selected: fcvault $a s, sqlite3 $b s, ratio $(echo "scale=2; $a / $b" | bc)"
+ratio=$(echo "scale=2; $a / $b" | bc)
+echo "cards $cards, selected $selected: fcvault $a s, sqlite3 $b s, ratio $ratio"
 [ "$(sqlite3 main.db 'SELECT count(*) FROM cards;')" = $((cards - selected)) ] ||
   { echo "sqlite3 kept $(sqlite3 main.db 'SELECT count(*) FROM cards;') cards"; exit 1; }

@@ -39,7 +39,8 @@ bool WriteAll(const std::string& path, const std::string& bytes) {
 }
 
 std::string DbfHeader(long cards) {
-  const uint16_t fields = 3, headerLength = 32 + 32 * fields + 1, recordLength = 1 + 8 + KeyWidth + 10;
+  const uint16_t fields = 3, headerLength = 32 + 32 * fields + 1;
+  const uint16_t recordLength = 1 + 8 + KeyWidth + 10;
   std::string h(headerLength, '\0');
   auto* p = reinterpret_cast<uint8_t*>(h.data());
   p[0] = 0x83;
@@ -131,12 +132,15 @@ int32_t CardCount(const std::string& dosTable) {
 }
 
 long Cards = 0, Selected = 0;
+std::string RunDir;
 int Result = 1;
 
 // The keys: the three files, a new archive (j, its memo file made), Ja,
 // "afvoeren en Comprimeren", a key after the report.
 void TimedRun() {
   DefinitionStartup();
+  InitDrives("D=" + RunDir + ",private", RunDir);
+  setenv("FC", "D:\\", 1);
   UseKeyScript();
   EmptyScriptPolls = 1L << 40;
   AddTyped(KeyEnter), AddTyped("BENCH.DEF"), AddTyped(KeyEnter), AddTyped(KeyEnter);
@@ -149,7 +153,8 @@ void TimedRun() {
   int32_t kept = CardCount("D:\\BENCH.DBF"), moved = CardCount("D:\\ARCH\\ARCHIEF.DBF");
   std::fprintf(stderr, "%.3f\n", took.count());
   if (KeysLeft() != 0 || VaultRunFailed || kept != Cards - Selected || moved != Selected) {
-    std::fprintf(stderr, "run: %d keys left, main %d cards, archive %d cards\n", KeysLeft(), kept, moved);
+    std::fprintf(stderr, "run: %d keys left, main %d cards, archive %d cards\n", KeysLeft(), kept,
+                 moved);
     return;
   }
   Result = 0;
@@ -166,6 +171,7 @@ int main(int argc, char** argv) {
   }
   if (what == "run" && argc == 5) {
     Cards = std::strtol(argv[2], nullptr, 10), Selected = std::strtol(argv[3], nullptr, 10);
+    RunDir = argv[4];
     char* args[] = {argv[0], nullptr};
     RunProgram(1, args, TimedRun);
     return Result;
