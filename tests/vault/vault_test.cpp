@@ -18,6 +18,7 @@
 #include "storage/formula.h"
 #include "storage/index.h"
 #include "support/messages.h"
+#include "support/strings.h"
 #include "tests/common/fault_loop.h"
 #include "tests/platform/child_holder.h"
 #include "tests/common/keynames.h"
@@ -302,6 +303,16 @@ TEST_F(VaultTest, KilledAnywhereEachCardIsInOneTableOrBoth) {
 namespace fc::test {
 namespace {
 
+// ARCH\ANDER: the main definition over a table of these three fields and
+// the memo field TEKST.
+void OtherArchive(const VaultTest& t, FieldDesc a, FieldDesc b, FieldDesc c) {
+  DbfFile other;
+  ASSERT_TRUE(
+      MakeTable(other, "D:\\ARCH\\ANDER.DBF", {a, b, c, FieldDesc{"TEKST", 'M', 0, 10, 0}}));
+  DbfClose(other);
+  std::ofstream(t.Host("ARCH/ANDER.DEF")) << ReadFile(t.Host("KLANT.DEF"));
+}
+
 std::string RunCapturingMessages(const std::string& keys) {
   MessagesToStderr = true;
   ::testing::internal::CaptureStderr();
@@ -362,12 +373,9 @@ namespace {
 // first dialogue; an archive whose table differs in one field's length asks
 // the structure question, and Nee asks for the archive again; F7 ends.
 TEST_F(VaultTest, ArchiveDialogueRefusals) {
-  DbfFile other;
-  ASSERT_TRUE(MakeTable(other, "D:\\ARCH\\ANDER.DBF",
-                        {FieldDesc{"VOLGNR", 'N', 0, 5, 0}, FieldDesc{"NAAM", 'C', 0, 21, 0},
-                         FieldDesc{"BEDRAG", 'C', 0, 8, 0}, FieldDesc{"TEKST", 'M', 0, 10, 0}}));
-  DbfClose(other);
-  std::ofstream(Host("ARCH/ANDER.DEF")) << ReadFile(Host("KLANT.DEF"));
+  ASSERT_NO_FATAL_FAILURE(OtherArchive(*this, FieldDesc{"VOLGNR", 'N', 0, 5, 0},
+                                       FieldDesc{"NAAM", 'C', 0, 21, 0},
+                                       FieldDesc{"BEDRAG", 'C', 0, 8, 0}));
   std::string shown = RunCapturingMessages(
       "{Enter}KLANT.DEF{Enter}{Enter}SEL.FCS{Enter}"
       "{Enter}KLANT{Enter}{Enter}"          // the main application itself, refused
@@ -413,6 +421,37 @@ TEST_F(VaultTest, LogBlockOfAnInterruptedRun) {
   EXPECT_EQ(log[20], std::string(78, '*')) << "the second block follows at once";
   EXPECT_EQ(log[37], "Aantal kaarten niet afgevoerd door onderbreking  : 2");
   EXPECT_EQ(log[38], "Hoofdbestand gecomprimeerd                       : Ja");
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// An archive of another structure taken all the same (Ja): fields go by name,
+// "12,5" of the main C field arrives as a number of the archive's N(8,2) and
+// the longer name is padded; an independent reader agrees on both.
+TEST_F(VaultTest, OtherStructureAnsweredJaConvertsByName) {
+  ASSERT_NO_FATAL_FAILURE(OtherArchive(*this, FieldDesc{"NAAM", 'C', 0, 21, 0},
+                                       FieldDesc{"VOLGNR", 'N', 0, 5, 0},
+                                       FieldDesc{"BEDRAG", 'N', 0, 8, 2}));
+  std::string shown = RunCapturingMessages(
+      "{Enter}KLANT.DEF{Enter}{Enter}SEL.FCS{Enter}D:\\ARCH\\{Enter}ANDER.DEF{Enter}j"
+      "{Enter}{Enter}{Home}{Right}{Right}{Enter}x");
+  EXPECT_EQ(KeysLeft(), 0);
+  EXPECT_NE(shown.find("Structuren van de twee dBASE-bestanden verschillen!"), std::string::npos)
+      << shown;
+  EXPECT_EQ(Vault.counts.copied, 8);
+  CrossTable archive = UnitView("D:\\ARCH\\ANDER.DBF");
+  ASSERT_EQ(archive.cards.size(), 8u);
+  for (const CrossCard& card : archive.cards) {
+    int32_t n = std::stoi(card.values[1]);
+    EXPECT_EQ(card.values[0], Pad(VaultName(n), 21)) << n;
+    EXPECT_EQ(card.values[2], "   12.50") << n;
+    EXPECT_EQ(card.values[3], VaultMemo(n)) << n;
+  }
+  EXPECT_EQ(CrossRead(Host("ARCH/ANDER.DBF"), archive), "");
 }
 
 }  // namespace
