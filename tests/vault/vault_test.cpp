@@ -456,3 +456,61 @@ TEST_F(VaultTest, OtherStructureAnsweredJaConvertsByName) {
 
 }  // namespace
 }  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// Keys for the reads that find the script empty, one list a read, each read
+// after a snapshot of the screen.
+std::vector<std::vector<Key>> KeysAtSnapshots;
+void SnapshotThenKeys() {
+  TakeSnapshot();
+  if (KeysAtSnapshots.empty()) return;
+  for (const Key& k : KeysAtSnapshots.front()) AddKey(k);
+  KeysAtSnapshots.erase(KeysAtSnapshots.begin());
+}
+bool AlwaysOpen() { return true; }
+
+// A removal broken off by a key: Nee at the first question goes on, Ja at the
+// second stops with the one entry left counted in the log; the card not
+// reached keeps its flag and its keys.
+TEST_F(VaultTest, RemovalBrokenOffByAKey) {
+  unlink(Host("SEL.FCS").c_str());
+  IdxFile s;
+  ASSERT_TRUE(IdxCreate(s, "D:\\SEL.FCS", 10, true));
+  for (int32_t card : {3, 5, 10}) {
+    IdxKey = VaultName(card);
+    IdxDataRef = card;
+    AddKey(s);
+  }
+  IdxClose(s);
+  Type("{Enter}KLANT.DEF{Enter}{Enter}SEL.FCS{Enter}{End}ARCH\\{Enter}ARCHIEF{Enter}j{Enter}"
+       "{Enter}{Home}{Enter}");
+  AddKey(KeyEsc);
+  KeysAtSnapshots = {{CharKey('n'), KeyEsc}, {CharKey('j')}, {CharKey('x')}};
+  Snapshots.clear();
+  KeyScriptEndedProc = SnapshotThenKeys;
+  KeyScriptLockstep(AlwaysOpen);
+  VaultMain();
+  KeyScriptLockstep(nullptr);
+  ASSERT_EQ(Snapshots.size(), 3u);
+  const char* question = "Weet u zeker dat u het afvoeren van kaarten wilt afbreken";
+  EXPECT_TRUE(SnapshotHas(Snapshots[0], question));
+  EXPECT_TRUE(SnapshotHas(Snapshots[1], question));
+  EXPECT_EQ(Vault.counts.removed, 2);
+  EXPECT_EQ(Vault.counts.notRemovedByBreak, 1);
+  std::vector<Card> main = Cards("D:\\KLANT.DBF");
+  EXPECT_TRUE(main[2].deleted && main[4].deleted);
+  EXPECT_FALSE(main[9].deleted) << "not reached";
+  std::set<std::string> keyed;
+  for (const auto& [key, card] : Keys(Host("KLANT.IX2"), 20)) keyed.insert(key);
+  EXPECT_EQ(keyed, LiveNames(main));
+  EXPECT_TRUE(keyed.count("NAAM10"));
+  std::vector<std::string> log = Lines(ReadFile(Host("ARCH/ARCHIEF.LOG")));
+  ASSERT_EQ(log.size(), 20u);
+  EXPECT_EQ(log[13], "Aantal kaarten afgevoerd                         : 2");
+  EXPECT_EQ(log[17], "Aantal kaarten niet afgevoerd door onderbreking  : 1");
+}
+
+}  // namespace
+}  // namespace fc::test
