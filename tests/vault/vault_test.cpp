@@ -514,3 +514,32 @@ TEST_F(VaultTest, RemovalBrokenOffByAKey) {
 
 }  // namespace
 }  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// An archive whose definition grants no changes: the message, no card
+// copied, the log not started, and the dialogues again.
+TEST_F(VaultTest, ArchiveWithoutRightsToChangeIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(OtherArchive(*this, FieldDesc{"VOLGNR", 'N', 0, 5, 0},
+                                       FieldDesc{"NAAM", 'C', 0, 20, 0},
+                                       FieldDesc{"BEDRAG", 'C', 0, 8, 0}));
+  std::ofstream(Host("ARCH/ANDER.DEF"), std::ios::app) << "@52\r\nNo\r\n";
+  std::string table = ReadFile(Host("KLANT.DBF")), archive = ReadFile(Host("ARCH/ANDER.DBF"));
+  std::string shown = RunCapturingMessages(
+      "{Enter}KLANT.DEF{Enter}{Enter}SEL.FCS{Enter}D:\\ARCH\\{Enter}ANDER.DEF{Enter}"
+      "{Enter}{F7}");
+  EXPECT_EQ(KeysLeft(), 0);
+  EXPECT_NE(shown.find("U heeft geen recht om kaarten aan D:\\ARCH\\ANDER.DEF toe te voegen."),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("Structuren van de twee"), std::string::npos) << "the same structure";
+  EXPECT_TRUE(Vault.end);
+  EXPECT_EQ(Vault.counts.copied, 0);
+  EXPECT_EQ(ReadFile(Host("ARCH/ANDER.DBF")), archive);
+  EXPECT_EQ(ReadFile(Host("KLANT.DBF")), table);
+  EXPECT_NE(access(Host("ARCH/ANDER.LOG").c_str(), F_OK), 0);
+}
+
+}  // namespace
+}  // namespace fc::test
