@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Set-up, build, then the main job: the newest program of the suite, KEYDUMP.
-# With arguments they go to KEYDUMP as they are, taken from the folder you ran
-# this from; without, it lists the keys of the example index
-# tests/fixtures/klant.ix1 in a scratch folder and shows them. Nothing is
-# written into the source folder: the build goes to FC_BUILD_DIR (absolute,
-# or relative to the folder you ran this from), by default
+# Set-up, build, then the main job: FCDESIGN, the configuration designer.
+# Without arguments it opens a copy of the example application KLANTEN
+# (examples/) in a fresh folder whose DOS path stays short, removed again
+# when FCDESIGN ends; with arguments they go to FCDESIGN as they are, taken
+# from the folder you ran this from. Leave FCDESIGN with F7, then J. Nothing
+# is written into the source folder: the build goes to FC_BUILD_DIR
+# (absolute, or relative to the folder you ran this from), by default
 # ~/.cache/fichora/build. FC_JOBS limits the parallel build jobs.
 set -euo pipefail
 here="$PWD"
@@ -16,13 +17,15 @@ case "$build" in
   *) build="$here/$build" ;;
 esac
 FC_BUILD_DIR="$build" bash "$src/scripts/setup.sh" run >&2
-keydump="$build/utilities/keydump"
+fcdesign="$build/designer/fcdesign"
 if [ $# -gt 0 ]; then
-  exec "$keydump" "$@"
+  exec "$fcdesign" "$@"
 fi
-work=$(mktemp -d)
+# /tmp/fcXXXXXX is C:\TMP\FCXXXXXX to the program: eight characters, a DOS name.
+work=$(mktemp -d /tmp/fcXXXXXX)
 trap 'rm -rf "$work"' EXIT
-cp "$src/tests/fixtures/klant.ix1" "$work/"
-(cd "$work" && "$keydump" klant.ix1)
-echo "KLANT.TXT:"
-iconv -f CP437 -t UTF-8 "$work/KLANT.TXT" | tr -d "\r"
+cp "$src"/examples/* "$work/"
+cd "$work"
+status=0
+"$fcdesign" KLANTEN || status=$?
+exit "$status"

@@ -20,6 +20,7 @@
 #include "storage/dbase.h"
 #include "storage/formula.h"
 #include "support/menus.h"
+#include "support/messages.h"
 #include "tests/common/keynames.h"
 
 namespace fc::test {
@@ -62,6 +63,7 @@ void DesignerTest::SetUp() {
   ClearMasterSnapshot();
   InstallDesignerKeys();
   Args({});
+  SetEnv("FC", std::nullopt);
   const char* src = std::getenv("FC_TEST_SOURCE_DIR");
   namespace fs = std::filesystem;
   for (const fs::directory_entry& e : fs::directory_iterator(fs::path(src ? src : ".") / "examples"))
@@ -129,6 +131,20 @@ int RowOf(const std::string& cp437) {
 
 std::string NotAvailable(const std::string& item) {
   return "\"" + item + "\" is in deze versie nog niet beschikbaar.";
+}
+
+bool MessageIs(const std::string& text) {
+  // The window wraps the text in place: its line breaks were blanks.
+  std::string shown = MessageText;
+  for (size_t at; (at = shown.find("\r\n")) != std::string::npos;) shown.replace(at, 2, " ");
+  return shown.rfind(text, 0) == 0;
+}
+
+std::string MenuShown(const std::string& item) {
+  std::string s = item;
+  for (size_t i = 1; i + 1 < s.size(); ++i)
+    if (s[i] == ' ' && s[i - 1] != ' ' && s[i + 1] != ' ') s[i] = '\xFF';
+  return s;
 }
 
 }  // namespace fc::test

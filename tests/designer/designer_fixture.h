@@ -51,5 +51,9 @@ uint8_t AttrAt(int column, int row);
 // The first row that holds the text, 0 when none.
 int RowOf(const std::string& cp437);
 std::string NotAvailable(const std::string& item);
+// The message window's text, unwrapped, begins with text.
+bool MessageIs(const std::string& text);
+// A menu item as the screen holds it: single inner blanks are code 255.
+std::string MenuShown(const std::string& item);
 
 }  // namespace fc::test

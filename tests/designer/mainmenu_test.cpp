@@ -1,0 +1,321 @@
+// The main menu of a loaded configuration: its screen, the bar and what can
+// be chosen, every pull-down item once, the mode rules, leaving it.
+#include "designer/mainmenu.h"
+
+#include "definition/cardlayout.h"
+#include "definition/config.h"
+#include "definition/layouts.h"
+#include "definition/snapshot.h"
+#include "designer/pulldowns.h"
+#include "designer/state.h"
+#include "platform/memory.h"
+#include "tests/common/keynames.h"
+#include "tests/common/message_fixture.h"
+#include "tests/designer/designer_fixture.h"
+
+namespace fc::test {
+namespace {
+
+struct MainMenuTest : DesignerTest {
+  void SetUp() override {
+    DesignerTest::SetUp();
+    ASSERT_TRUE(LoadExample());
+  }
+};
+
+constexpr const char* Leave = "{F7}{Enter}J";
+
+char HotKeyOf(const std::string& text) {
+  size_t tilde = text.find('~');
+  return tilde == std::string::npos ? text[0] : UpCase(text[tilde + 1]);
+}
+
+bool Shows(const std::string& text) { return RowOf(text) != 0; }
+bool MenuHas(const std::string& item) { return RowOf(MenuShown(item)) != 0; }
+
+TEST_F(MainMenuTest, ScreenOfTheExample) {
+  SetEnv("HOME", "/home/anna");
+  ScriptWaits({{[] {
+                  EXPECT_EQ(Row(1).substr(0, 60),
+                            "Kaartontwerp  Lijst  Bestand  Afdrukken  WP-Shell  Opties   ");
+                  EXPECT_FALSE(Shows("Start"));
+                  // "Hoofdgegevens van D:\KLANTEN.DBF" centred: 14 / 2 + 12 left of 41.
+                  EXPECT_EQ(Row(3).find("Hoofdgegevens van D:\\KLANTEN.DBF"), 21u) << Row(3);
+                  EXPECT_EQ(AttrAt(22, 3), ColorRoles[RoleHighlight]);
+                  EXPECT_EQ(AttrAt(36, 3), ColorRoles[RoleDefault]);
+                  EXPECT_EQ(AttrAt(40, 3), ColorRoles[RoleHighlight]);
+                  EXPECT_EQ(Row(4), Pad("Kaartontwerp", 80));
+                  EXPECT_EQ(AttrAt(1, 4), ColorRoles[RoleHighlight]);
+                  EXPECT_EQ(Row(17).substr(0, 62),
+                            "  Fichora werkt nauw samen met WordPerfect Office. Met deze   ");
+                  EXPECT_EQ(Row(23), Pad("  aspecten.", 80));
+                },
+                Leave}});
+  DesignerMainMenu();
+  EXPECT_TRUE(QuitRequested);
+  EXPECT_EQ(KeysLeft(), 0);
+}
+
+TEST_F(MainMenuTest, DiagnosticsOnlyForTheDevelopersHome) {
+  for (const char* home : {"/root", "kwuz", "KWUZ "}) {
+    SetEnv("HOME", home);
+    DrawMainMenuScreen();
+    EXPECT_EQ(Row(23), Pad("  aspecten.", 80)) << home;
+  }
+  SetEnv("HOME", "KWUZ");
+  DrawMainMenuScreen();
+  EXPECT_EQ(Row(23), Pad("  aspecten. Trap=0 load=0 buf=45000 heap=" + LongStr(MemAvail()) +
+                             " EXE=TRUE", 80));
+}
+
+TEST_F(MainMenuTest, EscSelectsEindeAndEindeAsksWhetherTheProgramEnds) {
+  int eindeColumn = 0;
+  ScriptWaits({
+      {[&] { eindeColumn = int(Row(1).find("Einde")) + 1; }, ""},  // Esc: Einde selected
+      {[&] {
+         EXPECT_EQ(AttrAt(eindeColumn, 1), ColorRoles[RoleChosenOption]);
+         EXPECT_TRUE(Shows("Hoofdgegevens van"));  // not left
+       },
+       "{Enter}"},
+      {[] {
+         EXPECT_EQ(Row(1), Pad("Bewaren configuratie en be\x89indigen Fichora Installatie", 80));
+         EXPECT_TRUE(MessageIs(NotAvailable("Bewaren configuratie")));
+       },
+       ""},
+      {[] {  // Esc aborts the question: the menu stays
+         EXPECT_EQ(Row(11), Pad("Einde FCDESIGN?       Ja           (F1=opheffen)", 80));
+       },
+       "{F7}{Enter}N"},
+  });
+  DesignerMainMenu();
+  EXPECT_EQ(WaitsMet, 4);
+  EXPECT_EQ(KeysLeft(), 0);
+  // Nee leaves the menu without ending: the configuration is closed and freed.
+  EXPECT_FALSE(QuitRequested);
+  EXPECT_EQ(MainDbf.file.mode, fmClosed);
+  EXPECT_EQ(MainCardLayout.count, 0);
+  EXPECT_EQ(MainListLayout.count, 0);
+}
+
+TEST_F(MainMenuTest, F10SaysTheSaveIsNotThereAndTheMenuFollows) {
+  ScriptWaits({{[] {
+                  EXPECT_EQ(Row(1), Pad("Bewaren configuratie", 80));
+                  EXPECT_TRUE(MessageIs(NotAvailable("Bewaren configuratie")));
+                },
+                Leave}});
+  AddKeysOf("{F10}");
+  DesignerMainMenu();
+  EXPECT_EQ(WaitsMet, 1);
+  EXPECT_TRUE(QuitRequested);
+}
+
+// Without card fields only "Kaartontwerp" and "Einde" can be chosen, and
+// "Kaartontwerp" runs its first item without a pull-down.
+TEST_F(MainMenuTest, WithoutCardFieldsOnlyTheCardDesignerAndEinde) {
+  CardLayoutFree(MainCardLayout);
+  ScriptWaits({{[] {
+                  EXPECT_TRUE(MessageIs(NotAvailable("Kaartopmaak")));
+                  EXPECT_FALSE(MenuHas("Volgorde wijzigen velden"));
+                  for (const char* item : {"Lijst", "Bestand", "Afdrukken", "WP-Shell", "Opties"})
+                    EXPECT_EQ(Row(1).find(item), std::string::npos) << item;
+                  EXPECT_NE(Row(1).find("Einde"), std::string::npos);
+                },
+                Leave}});
+  ToneLog().clear();
+  AddKeysOf("L{Right}{Left}{Enter}");
+  DesignerMainMenu();
+  EXPECT_EQ(WaitsMet, 1);
+  EXPECT_TRUE(QuitRequested);
+  ASSERT_FALSE(ToneLog().empty());
+  EXPECT_EQ(ToneLog()[0].hz, 165u);  // "L" chooses nothing
+}
+
+struct PullDownCase {
+  char barKey;
+  const std::vector<PullDownItem>* items;
+};
+
+// Each item that this version does not have says so, once chosen by its hot
+// key, and the bar follows again (F7 there ends the run).
+TEST_F(MainMenuTest, EveryPullDownItemChosenOnce) {
+  const PullDownCase menus[] = {{'K', &CardDesignItems}, {'L', &ListItems}, {'B', &FileItems},
+                                {'A', &PrintItems},      {'W', &ClipboardItems},
+                                {'O', &OptionsItems}};
+  int chosen = 0;
+  for (const PullDownCase& m : menus) {
+    for (const PullDownItem& item : *m.items) {
+      std::string text = Trim(StripTilde(item.text));
+      bool hidden = text == "Verwijderen ongebruikte velden" || text == "Bestandsbeheer" ||
+                    text == "Overnemen hoofdgegevens" || text == "Routinematige handelingen";
+      bool built = item.action && text != "Wijzigen lijstopmaak";
+      if (hidden || built) continue;
+      ResetDesignerState();
+      QuitRequested = false;
+      ASSERT_TRUE(LoadExample());
+      ScriptWaits({{[&] { EXPECT_TRUE(MessageIs(NotAvailable(text))) << text; }, Leave}});
+      AddKey(CharKey(uint8_t(m.barKey)));
+      AddKey(CharKey(uint8_t(HotKeyOf(item.text))));
+      DesignerMainMenu();
+      EXPECT_EQ(WaitsMet, 1) << text;
+      EXPECT_TRUE(QuitRequested) << text;
+      EXPECT_EQ(KeysLeft(), 0) << text;
+      ++chosen;
+    }
+  }
+  EXPECT_EQ(chosen, 31);  // all but the hidden and the built ones
+}
+
+TEST_F(MainMenuTest, TheMainListItemExplainsTheListEditor) {
+  ScriptWaits({{[] {
+                  EXPECT_EQ(Row(4).substr(70), std::string(10, '\xC4'));  // beside the message
+                  EXPECT_EQ(AttrAt(80, 4), ColorRoles[RoleFrames]);
+                  EXPECT_EQ(Row(6).substr(0, 59),
+                            "U kunt hier de opmaak van de lijst op het scherm wijzigen. ");
+                  EXPECT_EQ(Row(24), Pad("F7=Einde, F1=Opheffen", 80));
+                  EXPECT_TRUE(MessageIs(NotAvailable("Wijzigen lijstopmaak")));
+                },
+                Leave}});
+  AddKeysOf("LL");
+  DesignerMainMenu();
+  EXPECT_EQ(WaitsMet, 1);
+}
+
+// "Lijst" offers the detail list of each detail link; an empty main list
+// leaves only the item that makes one.
+TEST_F(MainMenuTest, DetailListsAndAnEmptyMainList) {
+  LinkCount = 1;
+  CardFiles[1].name = "Orders";
+  CardFiles[1].detailLink = true;
+  CardFiles[1].detailList = &DetailLists[1];
+  ScriptWaits({
+      {[] {
+         EXPECT_TRUE(MenuHas("Wijzigen lijstopmaak"));
+         EXPECT_TRUE(MenuHas("dochterslijst van Orders"));
+       },
+       "L{End}{Enter}"},
+      {[] {
+         EXPECT_EQ(Row(6).substr(0, 66),
+                   "U kunt hier de opmaak van de lijst op het scherm wijzigen voor de ");
+         EXPECT_EQ(Row(8).substr(0, 45), "aan een bepaalde Moederkaart gekoppeld zijn. ");
+         EXPECT_TRUE(MessageIs(NotAvailable("dochterslijst van Orders")));
+       },
+       Leave},
+  });
+  AddKeysOf("L");
+  DesignerMainMenu();
+  EXPECT_EQ(WaitsMet, 2);
+
+  ASSERT_TRUE(LoadExample());
+  QuitRequested = false;
+  ListLayoutFree(MainListLayout);
+  LinkCount = 1;
+  CardFiles[1].detailLink = true;
+  CardFiles[1].detailList = &DetailLists[1];
+  ScriptWaits({{[] {
+                  EXPECT_FALSE(MenuHas("Wijzigen lijstopmaak"));
+                  EXPECT_FALSE(Shows("dochterslijst"));
+                  EXPECT_TRUE(MenuHas("Aanmaken standaard opmaak"));
+                },
+                std::string("{Esc}") + Leave}});
+  AddKeysOf("L");
+  DesignerMainMenu();
+  EXPECT_EQ(WaitsMet, 1);
+}
+
+TEST_F(MainMenuTest, ItemsOfTheModes) {
+  struct Probe {
+    bool userConfig;
+    bool fieldOffCard;
+    std::vector<std::string> shown, hidden;
+  } probes[] = {
+      {false, false,
+       {"Index onderhoud", "Multiuser gebruik (netwerk)", "Gebruikersconfiguraties",
+        "Voorwaarde bewaar/wijzig kaart"},
+       {"Bestandsbeheer", "Routinematige handelingen", "Overnemen hoofdgegevens",
+        "Verwijderen ongebruikte velden"}},
+      {false, true, {"Verwijderen ongebruikte velden"}, {}},
+      {true, true,
+       {"Rechten veranderen", "Overnemen hoofdgegevens", "Volgorde wijzigen velden"},
+       {"Index onderhoud", "Comprimeren kaartenbestand", "Gekoppelde configuraties", "Formules",
+        "Multiuser gebruik (netwerk)", "Gebruikersconfiguraties", "Verwijderen ongebruikte velden",
+        "Voorwaarde bewaar/wijzig kaart"}},
+  };
+  for (const Probe& p : probes) {
+    ASSERT_TRUE(LoadExample());
+    QuitRequested = false;
+    UserConfigMode = p.userConfig;
+    if (p.fieldOffCard) CardLayoutDeleteField(MainCardLayout, 2);
+    std::vector<std::string> seen;
+    auto look = [&] {
+      for (int r = 3; r <= 14; ++r) seen.push_back(Row(r));
+    };
+    ScriptWaits({{look, "O"}, {look, "K"}, {look, Leave}});
+    AddKeysOf("B");
+    DesignerMainMenu();
+    ASSERT_EQ(WaitsMet, 3);
+    auto inPullDowns = [&](const std::string& item) {
+      for (const std::string& r : seen)
+        if (r.find("\xB3 " + MenuShown(item) + " ") != std::string::npos) return true;
+      return false;
+    };
+    for (const std::string& item : p.shown) EXPECT_TRUE(inPullDowns(item)) << item;
+    for (const std::string& item : p.hidden) EXPECT_FALSE(inPullDowns(item)) << item;
+  }
+}
+
+TEST_F(MainMenuTest, ClipboardCopiesAskBeforeTheyReplaceALayout) {
+  ASSERT_EQ(ClipRecordLayout.count, 4);
+  ASSERT_EQ(ClipListLayout.count, 0);
+  // An empty list layout is replaced without a question.
+  AddKeysOf(std::string("WO") + Leave);
+  DesignerMainMenu();
+  EXPECT_EQ(KeysLeft(), 0);
+  EXPECT_EQ(ClipboardMenuChoice, 2);
+
+  ASSERT_TRUE(LoadExample());
+  QuitRequested = false;
+  PrintLayoutInit(ClipListLayout, 1, &CardFiles);
+  PrintLayoutAddField(ClipListLayout, 1, 0);
+  ScriptWaits({{[] {
+                  EXPECT_TRUE(
+                      MessageIs("Wilt u de bestaande kaart opmaak overschrijven met een nieuwe ? (J/N) "));
+                },
+                Leave}});  // Esc: Nee
+  AddKeysOf("WI");
+  DesignerMainMenu();
+  EXPECT_EQ(WaitsMet, 1);
+  ASSERT_TRUE(LoadExample());
+  QuitRequested = false;
+  PrintLayoutInit(ClipListLayout, 1, &CardFiles);
+  PrintLayoutAddField(ClipListLayout, 1, 0);
+  PrintLayout list;
+  CopyPrintLayout(ClipListLayout, list);
+  ClipboardMenuChoice = 5;
+  AddKeysOf("WIJ");
+  ScriptWaits({{[&] {
+                  EXPECT_EQ(ClipRecordLayout.count, 1);
+                  EXPECT_TRUE(PrintLayoutsEqual(ClipRecordLayout, list));
+                  EXPECT_EQ(ClipboardMenuChoice, 1);
+                },
+                Leave}});
+  DesignerMainMenu();
+  EXPECT_EQ(WaitsMet, 1);
+}
+
+// The screen is drawn again after a pull-down that ended with a choice, not
+// after one left with Esc.
+TEST_F(MainMenuTest, RedrawnOnlyAfterAChoice) {
+  auto mark = [] { WriteAt("XX", 1, 25); };
+  ScriptWaits({
+      {mark, ""},                                                    // in "Kaartontwerp": Esc
+      {[] { EXPECT_EQ(Row(25).substr(0, 2), "XX"); }, "KV"},         // the bar, not redrawn
+      {mark, ""},                                                    // the message: Esc
+      {[] { EXPECT_EQ(Row(25).substr(0, 2), "  "); }, Leave},        // redrawn
+  });
+  AddKeysOf("K");
+  DesignerMainMenu();
+  EXPECT_EQ(WaitsMet, 4);
+}
+
+}  // namespace
+}  // namespace fc::test
