@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
   std::string path = argv[3];
   size_t slash = path.rfind('/');
   std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+  if (char* real = realpath(dir.c_str(), nullptr)) {  // the drive table takes host roots only
+    dir = real;
+    free(real);
+  }
   fc::InitMessages();
   fc::MessagesToStderr = false;
   fc::InitDrives("D=" + dir, dir);

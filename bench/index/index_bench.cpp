@@ -102,6 +102,10 @@ void RunShared(const std::vector<std::string>& keys, size_t n, const std::string
 int main(int argc, char** argv) {
   size_t n = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000000;
   std::string dir = argc > 2 ? argv[2] : ".";
+  if (char* real = realpath(dir.c_str(), nullptr)) {  // the drive table takes host roots only
+    dir = real;
+    free(real);
+  }
   int slots = argc > 3 ? std::atoi(argv[3]) : IdxDefaultCacheSlots;
   InitDrives("B=" + dir, dir);
   InitMessages();
