@@ -95,11 +95,6 @@ std::string CfgLinkSuffix(int link) {
   return link == FormulaFile ? ",@" : "," + std::to_string(link);
 }
 
-std::string CfgFormulaName(int n) {
-  DbfFile* t = CardFileTableOf(FormulaFile);
-  return t && n >= 1 && n <= t->fieldCount ? DbfFieldName(*t, n) : "";
-}
-
 std::string CfgFieldItem(const std::string& name) { return Pad(name, 10); }
 
 std::string CfgStripConfigDir(const std::string& nameIn) {

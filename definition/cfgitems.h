@@ -37,8 +37,6 @@ bool CfgLinkItem(const std::string& line, int n, int& link);
 std::string CfgLinkText(int link);
 // The link of a field item: '' for 0, ",@" for 17, else "," and the number.
 std::string CfgLinkSuffix(int link);
-// Formula n's name; '' for none.
-std::string CfgFormulaName(int n);
 // A table field's name padded with blanks to 10.
 std::string CfgFieldItem(const std::string& name);
 

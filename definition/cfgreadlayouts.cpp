@@ -7,6 +7,7 @@
 #include "definition/cfgprogress.h"
 #include "definition/config.h"
 #include "definition/layouts.h"
+#include "storage/formulanames.h"
 #include "support/screen.h"
 
 namespace fc {
@@ -50,7 +51,7 @@ bool AddFieldOfLine(Layout& L, const std::string& line, void (*add)(Layout&, int
 
 // Formula numbers of the readonly, invisibility and mandatory bytes.
 uint8_t FormulaByte(const std::string& line) {
-  return uint8_t(std::clamp(FindFormula(Trim(line)), 0, 254));
+  return uint8_t(std::clamp(FormulaNumber(Trim(line)), 0, 254));
 }
 
 bool IsPathLetter(char c) { return std::string("IRXirxm").find(c) != std::string::npos; }
@@ -128,7 +129,7 @@ bool ApplyPrintSub(CfgReadState& s, PrintField& f, const std::string& line, bool
       return true;
     case 8: f.thousandsSeparator = FirstChar(line); return true;
     case 9: f.decimalSeparator = FirstChar(line); return true;
-    case 10: f.printFormula = uint8_t(std::clamp(FindFormula(Trim(line)), 0, 255)); return true;
+    case 10: f.printFormula = uint8_t(std::clamp(FormulaNumber(Trim(line)), 0, 255)); return true;
     case 11: return ByteItem(line, 1, f.optionalFlags);
     case 99: CfgAppendTextLine(f.textBefore, line, s.subLines); return true;
     case 199: CfgAppendTextLine(f.textAfter, line, s.subLines); return true;

@@ -5,6 +5,7 @@
 #include "definition/config.h"
 #include "platform/drives.h"
 #include "storage/cardfiles.h"
+#include "storage/formulanames.h"
 #include "support/files.h"
 
 namespace fc {
@@ -109,8 +110,8 @@ bool CfgFileManagementLine(CfgReadState&, const std::string& line) {
   FileManagementRec r;
   r.name = CutTo(WithoutLeadingBlanks(CfgItem(line, 1)), 15);
   r.field = uint8_t(DbfFieldNo(MainDbf, CfgItem(line, 2)));
-  r.formula1 = uint8_t(FindFormula(CfgItem(line, 3)));
-  r.formula2 = uint8_t(FindFormula(CfgItem(line, 4)));
+  r.formula1 = uint8_t(FormulaNumber(CfgItem(line, 3)));
+  r.formula2 = uint8_t(FormulaNumber(CfgItem(line, 4)));
   if (!ByteItem(line, 5, 0, r.number)) return false;
   r.text = CutTo(TrimRightBlanks(CfgItem(line, 6)), 40);
   FileManagement = r;

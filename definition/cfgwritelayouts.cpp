@@ -7,6 +7,7 @@
 #include "definition/config.h"
 #include "definition/snapshot.h"
 #include "storage/cardfiles.h"
+#include "storage/formulanames.h"
 
 namespace fc {
 
@@ -94,11 +95,11 @@ void WriteCardFieldSubs(TextFile& f, const CardLayout& L, const CardField& c, in
   if (c.maxText) CfgWriteSub(f, Kind::CardField, 52, *c.maxText);
   if (c.readOnly == 255) CfgWriteSub(f, Kind::CardField, 61, "Yes");
   if (c.readOnly == 0 && c.link != 0) CfgWriteSub(f, Kind::CardField, 61, "No");  // adding sets it
-  if (ByFormula(c.readOnly)) CfgWriteSub(f, Kind::CardField, 62, CfgFormulaName(c.readOnly));
+  if (ByFormula(c.readOnly)) CfgWriteSub(f, Kind::CardField, 62, FormulaName(c.readOnly));
   if (c.invisible == 255) CfgWriteSub(f, Kind::CardField, 63, "1");
-  if (ByFormula(c.invisible)) CfgWriteItem(f, -63, "VISIBLE form", CfgFormulaName(c.invisible));
+  if (ByFormula(c.invisible)) CfgWriteItem(f, -63, "VISIBLE form", FormulaName(c.invisible));
   if (c.mandatory == 255) CfgWriteSub(f, Kind::CardField, 71, "Yes");
-  if (ByFormula(c.mandatory)) CfgWriteSub(f, Kind::CardField, 72, CfgFormulaName(c.mandatory));
+  if (ByFormula(c.mandatory)) CfgWriteSub(f, Kind::CardField, 72, FormulaName(c.mandatory));
   if (c.editNo != n) CfgWriteSub(f, Kind::CardField, 81, Num(c.editNo));
   if ((c.flags & ~CardFieldChangedBit) != 0)
     CfgWriteSub(f, Kind::CardField, 91, Num(c.flags & ~CardFieldChangedBit));
@@ -133,7 +134,7 @@ void WritePrintField(TextFile& f, const PrintLayout& L, int code, int n) {
   if (c.type == 'A') CfgWriteSub(f, Kind::PrintField, 7, "Yes");
   if (c.thousandsSeparator) CfgWriteSub(f, Kind::PrintField, 8, std::string(1, c.thousandsSeparator));
   if (c.decimalSeparator) CfgWriteSub(f, Kind::PrintField, 9, std::string(1, c.decimalSeparator));
-  if (c.printFormula) CfgWriteSub(f, Kind::PrintField, 10, CfgFormulaName(c.printFormula));
+  if (c.printFormula) CfgWriteSub(f, Kind::PrintField, 10, FormulaName(c.printFormula));
   if (c.optionalFlags) CfgWriteSub(f, Kind::PrintField, 11, Num(c.optionalFlags));
   if (c.textBefore) WriteLines(f, Kind::PrintField, 99, *c.textBefore);
   if (c.textAfter) WriteLines(f, Kind::PrintField, 199, *c.textAfter);

@@ -10,6 +10,7 @@
 #include "definition/config.h"
 #include "definition/indexdefs.h"
 #include "definition/snapshot.h"
+#include "storage/formulanames.h"
 #include "support/ioerrors.h"
 #include "support/messages.h"
 #include "support/saved.h"
@@ -84,7 +85,7 @@ void WriteFileManagement(TextFile& f) {
   const FileManagementRec& m = FileManagement;
   if (m.name.empty()) return;
   Item(f, 28, " " + CfgNoCommas(m.name) + "," + FieldItemOf(MainDbf, m.field) + "," +
-                  CfgFormulaName(m.formula1) + "," + CfgFormulaName(m.formula2) + "," + Num(m.number) +
+                  FormulaName(m.formula1) + "," + FormulaName(m.formula2) + "," + Num(m.number) +
                   "," + CfgNoCommas(m.text));
 }
 

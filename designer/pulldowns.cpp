@@ -2,6 +2,7 @@
 
 #include "definition/config.h"
 #include "definition/snapshot.h"
+#include "designer/layoutops.h"
 #include "designer/state.h"
 #include "designer/titles.h"
 #include "designer/unbuilt.h"
@@ -43,6 +44,26 @@ void CopyClipListToCard() {
 
 void CopyClipCardToList() {
   if (ConfirmReplaceLayout(false)) CopyPrintLayout(ClipRecordLayout, ClipListLayout);
+  ClipboardMenuChoice = 2;
+}
+
+// ---- The generated layouts (designer/layoutops) ----
+
+void MakeDefaultListLayout() {
+  if (MainListLayout.count > 0 &&
+      !AskYesNo("Wilt u de bestaande lijstopmaak overschrijven met een standaard lijstopmaak"))
+    return;
+  CreateDefaultListLayout();
+  ListMenuChoice = 1;
+}
+
+void MakeDefaultClipCard() {
+  if (ConfirmReplaceLayout(true)) CreateDefaultClipLayout(ClipRecordLayout);
+  ClipboardMenuChoice = 1;
+}
+
+void MakeDefaultClipList() {
+  if (ConfirmReplaceLayout(false)) CreateDefaultClipLayout(ClipListLayout);
   ClipboardMenuChoice = 2;
 }
 
@@ -123,7 +144,7 @@ const std::vector<PullDownItem> CardDesignItems = {
 
 const std::vector<PullDownItem> ListItems = {
     {"Wijzigen ~lijstopmaak", EditMainList},
-    {"Aanmaken standaard opmaak"},
+    {"Aanmaken standaard opmaak", MakeDefaultListLayout},
 };
 
 const std::vector<PullDownItem> FileItems = {
@@ -145,8 +166,8 @@ const std::vector<PullDownItem> ClipboardItems = {
     {"Lijstopmaak prikbord"},
     {"Kopie l~ijstopmaak naar kaartopmaak", CopyClipListToCard},
     {"Kopie kaart~opmaak naar lijstopmaak", CopyClipCardToList},
-    {"Aanmaken ~standaard kaartopmaak"},
-    {"Aanmaken s~tandaard lijstopmaak"},
+    {"Aanmaken ~standaard kaartopmaak", MakeDefaultClipCard},
+    {"Aanmaken s~tandaard lijstopmaak", MakeDefaultClipList},
     {"Automatisch bewaren prikbord"},
     {"On~zichtbare velden op prikbord"},
 };

@@ -636,15 +636,32 @@ uint8_t DosFindNext(DosSearchRec& sr) {
   return 0;
 }
 
+namespace {
+
+// Free (for an unprivileged user) and total bytes of the file system of a host directory.
+uint8_t HostDirFree(const std::string& dir, uint64_t& freeBytes, uint64_t& totalBytes) {
+  struct statvfs fs;
+  if (Host().statvfs(dir.c_str(), &fs) != 0) return Err();
+  freeBytes = uint64_t(fs.f_bavail) * fs.f_frsize;
+  totalBytes = uint64_t(fs.f_blocks) * fs.f_frsize;
+  return 0;
+}
+
+}  // namespace
+
 uint8_t DosDiskFree(int drive, uint64_t& freeBytes, uint64_t& totalBytes) {
   int d = drive == 0 ? CurrentDrive() : drive - 1;
   if (!DriveMapped(d)) return dosInvalidDrive;
   const std::string& root = Drives.drives[d].root;
-  struct statvfs fs;
-  if (Host().statvfs(root.empty() ? "/" : root.c_str(), &fs) != 0) return Err();
-  freeBytes = uint64_t(fs.f_bavail) * fs.f_frsize;
-  totalBytes = uint64_t(fs.f_blocks) * fs.f_frsize;
-  return 0;
+  return HostDirFree(root.empty() ? "/" : root, freeBytes, totalBytes);
+}
+
+uint8_t DosPathFree(const std::string& dosPath, uint64_t& freeBytes, uint64_t& totalBytes) {
+  std::string host;
+  if (uint8_t e = DosToHost(dosPath, host)) return e;
+  size_t slash = host.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+  return HostDirFree(dir, freeBytes, totalBytes);
 }
 
 int DosOpenHandles() { return int(handles.size()); }

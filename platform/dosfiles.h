@@ -79,6 +79,10 @@ bool DosWildMatch(const std::string& pattern, const std::string& name);
 
 // Free and total bytes of a drive (0 = current, 1 = A:).
 uint8_t DosDiskFree(int drive, uint64_t& freeBytes, uint64_t& totalBytes);
+// The same for the file system that holds the directory of a DOS path (the
+// file itself need not exist): a drive letter cannot tell, since C: is the
+// host root and the file may lie on another file system mounted below it.
+uint8_t DosPathFree(const std::string& dosPath, uint64_t& freeBytes, uint64_t& totalBytes);
 
 // Packed DOS date/time from a host time.
 uint32_t DosTimeFromHost(long long unixTime);

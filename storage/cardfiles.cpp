@@ -168,13 +168,7 @@ void ClearFormulas() {
 }
 
 int FindFormula(const std::string& name) {
-  if (!FormulaTable) return 0;
-  std::string key = TrimRightBlanks(CutTo(name, 10));
-  UpperStr(key);
-  const DbfFile& t = FormulaTable->table;
-  for (int n = 1; n <= t.fieldCount; ++n)
-    if (t.fields[n].name == key) return n;
-  return 0;
+  return FormulaTable ? DbfFieldNo(FormulaTable->table, name) : 0;
 }
 
 int FormulaCount() { return FormulaTable ? FormulaTable->table.fieldCount : 0; }

@@ -162,7 +162,7 @@ TEST_F(MainMenuTest, EveryPullDownItemChosenOnce) {
       ++chosen;
     }
   }
-  EXPECT_EQ(chosen, 31);  // all but the hidden and the built ones
+  EXPECT_EQ(chosen, 28);  // all but the hidden and the built ones
 }
 
 TEST_F(MainMenuTest, TheMainListItemExplainsTheListEditor) {
