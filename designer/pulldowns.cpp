@@ -2,7 +2,9 @@
 
 #include "definition/config.h"
 #include "definition/snapshot.h"
+#include "designer/indexes.h"
 #include "designer/layoutops.h"
+#include "designer/listedit.h"
 #include "designer/state.h"
 #include "designer/titles.h"
 #include "designer/unbuilt.h"
@@ -112,7 +114,7 @@ void ShowListHelp(bool detail) {
 
 void EditMainList() {
   ShowListHelp(false);
-  ItemNotAvailable(ListItems[0].text);
+  EditListLayout(MainListLayout);
 }
 
 std::string DetailItemText(int link) {
@@ -124,8 +126,11 @@ void EditDetailList() {
   std::vector<int> links = DetailListLinks();
   size_t k = size_t(ListMenuChoice - 3);
   if (k >= links.size()) return;
+  ListLayout* list = CardFiles[size_t(links[k])].detailList;
+  if (list->count == 0) CopyListLayout(MainListLayout, *list);
   ShowListHelp(true);
-  ItemNotAvailable(DetailItemText(links[k]));
+  EditListLayout(*list);
+  if (!IsAbortKey()) ConfigChanged = true;
 }
 
 }  // namespace
@@ -148,8 +153,8 @@ const std::vector<PullDownItem> ListItems = {
 };
 
 const std::vector<PullDownItem> FileItems = {
-    {"Index onderhoud"},
-    {"Comprimeren kaartenbestand"},
+    {"Index onderhoud", IndexMaintenance},
+    {"Comprimeren kaartenbestand", CompressCardFile},
     {"Ge~koppelde configuraties"},
     {"Formules"},
     {"Bestandsbeheer"},
