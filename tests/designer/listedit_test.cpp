@@ -8,6 +8,8 @@
 #include "definition/config.h"
 #include "definition/layouts.h"
 #include "definition/snapshot.h"
+#include "designer/pulldowns.h"
+#include "designer/state.h"
 #include "platform/clock.h"
 #include "platform/video.h"
 #include "support/keys.h"
@@ -261,6 +263,31 @@ TEST_F(ListEditTest, TheColumn126IsRefused) {
   EXPECT_EQ(layout.fields[1].blanksBefore, 1);
   Run("{Ins}{F7}");
   EXPECT_EQ(layout.count, 125);
+}
+
+// A detail list item: an empty list starts as the main list; F7 is a
+// change the snapshot does not see, an abort none.
+TEST_F(ListEditTest, DetailListsFromTheListMenu) {
+  CardFiles[1].detailLink = true;
+  CardFiles[1].detailList = &DetailLists[1];
+  for (const char* end : {"{Esc}", "{F7}"}) {
+    ListLayoutFree(DetailLists[1]);
+    ConfigChanged = false;
+    ListMenuChoice = 3;
+    AddKeysOf(std::string("{Enter}") + end);
+    ListMenu();
+    EXPECT_EQ(KeysLeft(), 0);
+    EXPECT_TRUE(ListLayoutsEqual(DetailLists[1], MainListLayout)) << end;
+    EXPECT_EQ(ConfigChanged, std::string(end) == "{F7}") << end;
+  }
+  // Its own columns are edited, not the main list's.
+  ListLayout main;
+  CopyListLayout(MainListLayout, main);
+  ListMenuChoice = 3;
+  AddKeysOf("{Enter}{Del}J{F7}");
+  ListMenu();
+  EXPECT_EQ(DetailLists[1].count, MainListLayout.count - 1);
+  EXPECT_TRUE(ListLayoutsEqual(MainListLayout, main));
 }
 
 TEST(ListLayoutMoveField, Cases) {
