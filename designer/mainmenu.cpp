@@ -112,6 +112,9 @@ void DrawMainMenuScreen() {
   ColorStandard();
   ClrScr();
   DrawTitle();
+  // A line end rather than only the cursor, so that output without a
+  // terminal has the title on a line of its own.
+  if (WhereY() == 3) ConWriteLn();
   GotoXY(1, 4);
   size_t last = std::size(HelpLines) - 1;
   for (size_t i = 0; i < last; ++i) WriteMarkupLn(HelpLines[i]);

@@ -73,7 +73,7 @@ TEST_F(WelcomeTest, TheNewConfigurationItems) {
          EXPECT_EQ(AttrAt(1, 1), ColorRoles[RoleChosenOption]);
          EXPECT_EQ(Row(4), Pad("U hebt gekozen voor het aanmaken van een nieuwe configuratie:", 80));
        },
-       "{F7}"},
+       "NE{F7}"},  // the screen's Einde, then F7 ends the program
   });
   AddKeysOf("N");
   DesignerMain();
@@ -105,7 +105,7 @@ TEST_F(WelcomeTest, ChangingADefinitionOrAUserConfiguration) {
          EXPECT_EQ(EditedConfigName, "D:\\KLANT.CFG");
          EXPECT_TRUE(UserConfigMode);
        },
-       "{Enter}{Enter}NWH{Esc}E"},  // an aborted picker opens nothing
+       "{Enter}{Enter}NWH{Esc}WEE"},  // an aborted picker opens nothing; the screen's Einde
   });
   AddKeysOf("W");
   DesignerMain();

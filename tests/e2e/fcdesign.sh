@@ -103,7 +103,7 @@ rc=$?
 [ "$rc" = 0 ] || fail "E, Enter, J without a terminal: exit code $rc"
 grep -qF '"Bewaren configuratie" is in deze versie nog niet beschikbaar.' "$work/plain.err" ||
   fail "without a terminal: no message on standard error"
-grep -qF 'Hoofdgegevens van F:\KLANTEN.DBF' "$work/plain.out" ||
+grep -qxF 'Hoofdgegevens van F:\KLANTEN.DBF' "$work/plain.out" ||
   fail "without a terminal: no title on standard output"
 "$prog" KLANTEN </dev/null >"$work/plain.out" 2>"$work/plain.err"
 rc=$?
