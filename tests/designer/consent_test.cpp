@@ -83,12 +83,37 @@ TEST_F(ConsentTest, QuestionsAndAnswersDecideTheConsent) {
   const std::vector<Case> cases = {
       {"table created empty", true, false, 9, true, false, "", {}, true, true},
       {"agreed before", false, true, 9, true, false, "", {}, true, true},
-      {"no cards, old .BAK stays", false, false, 0, true, false, "J", {Question + "Ja"}, true, true},
+      {"no cards, old .BAK stays",
+       false,
+       false,
+       0,
+       true,
+       false,
+       "J",
+       {Question + "Ja"},
+       true,
+       true},
       {"cards, no .BAK", false, false, 9, false, false, "J", {Question + "Ja"}, true, false},
-      {"cards, .BAK replaced", false, false, 9, true, false, "JJ", {Question + "Ja", Replace + "Ja"},
-       true, false},
-      {"cards, .BAK kept", false, false, 9, true, false, "JN", {Question + "Ja", Replace + "Nee"},
-       false, true},
+      {"cards, .BAK replaced",
+       false,
+       false,
+       9,
+       true,
+       false,
+       "JJ",
+       {Question + "Ja", Replace + "Ja"},
+       true,
+       false},
+      {"cards, .BAK kept",
+       false,
+       false,
+       9,
+       true,
+       false,
+       "JN",
+       {Question + "Ja", Replace + "Nee"},
+       false,
+       true},
       {"Nee", false, false, 9, true, false, "N", {Question + "Nee"}, false, true},
       {"Esc is Nee", false, false, 0, false, false, "\x1B", {Question + "Nee"}, false, false},
   };
@@ -178,8 +203,7 @@ TEST_F(ConsentTest, DiskSpaceCountsTheBakThatARebuildReplaces) {
 TEST_F(ConsentTest, TheWarningDoesNotStopTheQuestion) {
   MainDbf.cardCount = 1000;
   FakeFree = 10;
-  std::vector<std::string> said =
-      Transcript("\rJ", [] { EXPECT_TRUE(ConfirmStructureChange()); });
+  std::vector<std::string> said = Transcript("\rJ", [] { EXPECT_TRUE(ConfirmStructureChange()); });
   ASSERT_EQ(said.size(), 2u);
   EXPECT_EQ(said[0].rfind("Let op: Voor deze operatie", 0), 0u);
   EXPECT_EQ(said[1], Question + "Ja");

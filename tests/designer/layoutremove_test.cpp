@@ -161,6 +161,17 @@ Lists Without(Lists l, const std::string& gone) {
   return l;
 }
 
+// Index definitions, in order, on CODE, formula FD, PLAATS, formula FC, BEDRAG, formula FF.
+void SetIndexDefs() {
+  const std::pair<int, bool> defs[] = {{2, false}, {4, true},  {3, false},
+                                       {3, true},  {4, false}, {6, true}};
+  IndexCount = 6;
+  for (int i = 1; i <= 6; ++i) {
+    IndexDefs[size_t(i)].fieldNo = uint8_t(defs[i - 1].first);
+    IndexDefs[size_t(i)].formula = defs[i - 1].second;
+  }
+}
+
 struct LayoutRemoveTest : LayoutTest {
   std::map<std::string, std::string> built;  // index file -> what its keys are
 
@@ -264,13 +275,7 @@ void LayoutRemoveTest::SetUp() {
   ExitMenuCount = 3;
   ExitMenus[1].link = 1, ExitMenus[2].link = 0, ExitMenus[3].link = 3;
 
-  IndexCount = 6;
-  const std::pair<int, bool> defs[] = {{2, false}, {4, true},  {3, false},
-                                       {3, true},  {4, false}, {6, true}};
-  for (int i = 1; i <= 6; ++i) {
-    IndexDefs[size_t(i)].fieldNo = uint8_t(defs[i - 1].first);
-    IndexDefs[size_t(i)].formula = defs[i - 1].second;
-  }
+  SetIndexDefs();
   BuildIndexFiles();
   ActiveIndex = 2;  // on formula FD
 }
@@ -374,13 +379,7 @@ TEST_F(LayoutRemoveTest, TheActiveIndexFollowsItsDefinition) {
       {5, 2, false, 4},
   };
   for (const Case& c : cases) {
-    IndexCount = 6;
-    const std::pair<int, bool> defs[] = {{2, false}, {4, true},  {3, false},
-                                         {3, true},  {4, false}, {6, true}};
-    for (int i = 1; i <= 6; ++i) {
-      IndexDefs[size_t(i)].fieldNo = uint8_t(defs[i - 1].first);
-      IndexDefs[size_t(i)].formula = defs[i - 1].second;
-    }
+    SetIndexDefs();
     ActiveIndex = c.active;
     IndexDef was = IndexDefs[size_t(c.active)];
     RemoveFieldFromIndexes(c.removed, c.formula);
