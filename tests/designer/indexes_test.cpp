@@ -4,6 +4,8 @@
 // the scheduled compression.
 #include "designer/indexes.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -52,17 +54,22 @@ IndexDef Def(int fieldNo, bool formula, const std::string& name, bool unique = f
   return d;
 }
 
-// "fieldNo,unique,formula,reverse, ,name,visible" of every index record.
+// The value line of every index record of a host file, as the independent
+// reader of definition files lists them: "fieldNo,unique,formula,reverse,
+// ,name,visible".
 std::vector<std::string> IndexRecords(const std::string& host) {
-  std::ifstream in(host, std::ios::binary);
+  const char* src = std::getenv("FC_TEST_SOURCE_DIR");
+  std::string command = "/usr/bin/python3 '" + std::string(src ? src : ".") +
+                        "/tests/tools/defrecords.py' '" + host + "' 30";
   std::vector<std::string> out;
-  std::string line;
-  bool next = false;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (next) out.push_back(line);
-    next = line == "@30";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) {
+    std::string line = TrimRight(buf);
+    if (line.rfind("30 0|", 0) == 0) out.push_back(line.substr(5));
   }
+  EXPECT_EQ(pclose(p), 0);
   return out;
 }
 
