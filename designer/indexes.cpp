@@ -278,11 +278,19 @@ void IndexMaintenance() {
   for (;;) {
     DrawIndexScreen();
     switch (ChooseAction(choice)) {
-      case AddItem: AddIndex(); break;
-      case RemoveItem: RemoveIndex(removeChoice); break;
-      case RemoveFilesItem: RemoveIndexFiles(false); break;
-      case EndItem: return;
-      default: break;  // an abort: the bar again
+      case AddItem:
+        AddIndex();
+        break;
+      case RemoveItem:
+        RemoveIndex(removeChoice);
+        break;
+      case RemoveFilesItem:
+        RemoveIndexFiles(false);
+        break;
+      case EndItem:
+        return;
+      default:
+        break;  // an abort: the bar again
     }
   }
 }
@@ -309,9 +317,8 @@ bool RemoveIndexFiles(bool silent) {
     if (!silent) MessageWait("De indexbestand(en) bestaan (nog) niet.");
     return true;
   }
-  if (!silent &&
-      !AskYesNo("Wilt u de indexbestand(en) verwijderen zodat de applicatie nieuwe "
-                "indexbestand(en) kan opbouwen"))
+  if (!silent && !AskYesNo("Wilt u de indexbestand(en) verwijderen zodat de applicatie nieuwe "
+                           "indexbestand(en) kan opbouwen"))
     return false;
   int erased = 0;
   for (int n = 1; n <= IndexCount; ++n) {

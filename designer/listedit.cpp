@@ -40,6 +40,15 @@ void RemoveColumn(ListLayout& L, int n) {
   L.capacity = ClampByte(int(L.fields.size()));
 }
 
+// v + delta while it stays within lo..hi; else the bound's tone.
+void StepOrTone(uint8_t& v, int delta, int lo, int hi, unsigned hz, unsigned ms) {
+  int next = v + delta;
+  if (next < lo || next > hi)
+    Beep(hz, ms);
+  else
+    v = uint8_t(next);
+}
+
 // The gap in front of a column is cut so that the column ends on the line.
 void CutGap(ListField& f) {
   if (f.blanksBefore + f.width > LineEnd) f.blanksBefore = ClampByte(LineEnd - f.width);
@@ -127,7 +136,8 @@ void DeleteCurrentColumn(ListEditState& s) {
 }
 
 void ToggleFixed(ListField& f) {
-  if (f.type == 'D' && !f.fillOut) f.decimals = ClampByte(f.decimals >= 32 ? f.decimals - 32 : f.decimals + 32);
+  if (f.type == 'D' && !f.fillOut)
+    f.decimals = ClampByte(f.decimals >= 32 ? f.decimals - 32 : f.decimals + 32);
   f.fillOut = !f.fillOut;
 }
 
@@ -162,9 +172,9 @@ void ColumnKey(ListEditState& s) {
     ++s.current;
     s.mode = ListEditMode::Gap;
   } else if (LastChar == 0 && LastScan == ScanCtrlLeft) {
-    if (f.width > 1) --f.width; else Beep(800, 30);
+    StepOrTone(f.width, -1, 1, 255, 800, 30);
   } else if (LastChar == 0 && LastScan == ScanCtrlRight) {
-    if (f.width < 78) ++f.width; else Beep(500, 30);
+    StepOrTone(f.width, +1, 0, 78, 500, 30);
   } else if (LastChar == 13) {
     PickColumnField(s.copy, f, ScreenColumnOf(s));
   } else {
@@ -186,15 +196,18 @@ void GapKey(ListEditState& s) {
   ListField& f = Column(s);
   uint8_t gap = f.blanksBefore;
   if (LastChar == 8) {
-    if (gap > 1) --f.blanksBefore; else Beep(700, 30);
+    StepOrTone(f.blanksBefore, -1, 1, 255, 700, 30);
   } else if (LastChar == 0 && LastScan == ScanCtrlLeft) {
-    if (gap > 0) --f.blanksBefore; else Beep(700, 30);
+    StepOrTone(f.blanksBefore, -1, 0, 255, 700, 30);
   } else if (LastChar == ' ' || (LastChar == 0 && LastScan == ScanCtrlRight)) {
     f.blanksBefore = ClampByte(gap + 1);
     CutGap(f);
     if (f.blanksBefore == gap) Beep(400, 30);
   } else if (LastChar == 9 || (LastChar == 0 && LastScan == ScanRight)) {
-    if (OnEndColumn(s)) Beep(500, 40); else s.mode = ListEditMode::Column;
+    if (OnEndColumn(s))
+      Beep(500, 40);
+    else
+      s.mode = ListEditMode::Column;
   } else if (LastChar == 0 && (LastScan == ScanLeft || LastScan == ScanShiftTab)) {
     if (s.current == 1) {
       Beep(500, 30);
@@ -208,9 +221,7 @@ void GapKey(ListEditState& s) {
 }
 
 // F7 and the abort keys end the editor; Enter chooses a field.
-bool LeavesEditor() {
-  return IsAbortKey() || (LastChar == 0 && IsExitKey());
-}
+bool LeavesEditor() { return IsAbortKey() || (LastChar == 0 && IsExitKey()); }
 
 void StartEditor(ListEditState& s, const ListLayout& layout) {
   CopyListLayout(layout, s.copy);
@@ -227,7 +238,7 @@ void DrawFrame() {
   ColorFrame();
   HLine(1, 2, 80);
   HLine(1, 4, 80);
-  WriteAt("F7=Einde\xC4\xC4" "F1=Opheffen", 57, 4);
+  WriteAt(std::string("F7=Einde") + "\xC4\xC4" + "F1=Opheffen", 57, 4);
   ColorStandard();
 }
 

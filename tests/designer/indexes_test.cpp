@@ -78,20 +78,26 @@ TEST_F(IndexTest, RowsOfThePlaces) {
   IndexDefs[3] = Def(1, true, "Bruto", true, true, false);
   IndexDefs[4] = Def(6, false, "~Klant sinds", false, true, true);
   IndexCount = 4;
-  ScriptWaits({{[] {
-                  EXPECT_EQ(Row(14),
-                            Pad(" # Ext Soort   Veld       Naam            Uniek   Sorteer Zien", 80));
-                  EXPECT_EQ(Row(16), Pad(" 1 IX1 Veld    NAAM       Naam            Nee     Alfab.  Ja", 80));
-                  EXPECT_EQ(Row(17), Pad(" 2 IX4 Veld    PLAATS     ~Plaats         Nee     Alfab.  Ja", 80));
-                  EXPECT_EQ(Row(18), Pad(" 3 126 Formule BRUTO      Bruto           Ja      Omgek.  Nee", 80));
-                  EXPECT_EQ(Row(19), Pad(" 4 IX6 Veld    SINDS      ~Klant sinds    Nee     Omgek.  Ja", 80));
-                  EXPECT_EQ(Row(20), Pad(" 5", 80));
-                  EXPECT_EQ(Row(25), Pad("10", 80));
-                  EXPECT_EQ(Row(3), Pad("Het is mogelijk om maximaal 10 indexen te defini\x89ren in een "
-                                        "applicatie.", 80));
-                  EXPECT_NE(Row(1).find(MenuShown("Toevoegen extra index")), std::string::npos);
-                },
-                "E"}});
+  ScriptWaits(
+      {{[] {
+          EXPECT_EQ(Row(14),
+                    Pad(" # Ext Soort   Veld       Naam            Uniek   Sorteer Zien", 80));
+          EXPECT_EQ(Row(16),
+                    Pad(" 1 IX1 Veld    NAAM       Naam            Nee     Alfab.  Ja", 80));
+          EXPECT_EQ(Row(17),
+                    Pad(" 2 IX4 Veld    PLAATS     ~Plaats         Nee     Alfab.  Ja", 80));
+          EXPECT_EQ(Row(18),
+                    Pad(" 3 126 Formule BRUTO      Bruto           Ja      Omgek.  Nee", 80));
+          EXPECT_EQ(Row(19),
+                    Pad(" 4 IX6 Veld    SINDS      ~Klant sinds    Nee     Omgek.  Ja", 80));
+          EXPECT_EQ(Row(20), Pad(" 5", 80));
+          EXPECT_EQ(Row(25), Pad("10", 80));
+          EXPECT_EQ(Row(3), Pad("Het is mogelijk om maximaal 10 indexen te defini\x89ren in een "
+                                "applicatie.",
+                                80));
+          EXPECT_NE(Row(1).find(MenuShown("Toevoegen extra index")), std::string::npos);
+        },
+        "E"}});
   IndexMaintenance();
   EXPECT_EQ(WaitsMet, 1);
   EXPECT_FALSE(ConfigChanged);
@@ -152,12 +158,12 @@ TEST_F(IndexTest, AddsAtAPlace) {
 
 TEST_F(IndexTest, AnAbortAtAnyInputChangesNothing) {
   const char* runs[] = {
-      "T{Esc}",                                           // the place
-      "T1{Enter}{Esc}",                                   // the kind
-      "T1{Enter}{Enter}{Esc}",                            // the field
-      "T1{Enter}{Enter}OMZET{Enter}{Esc}",                // the menu name
-      "T1{Enter}{Enter}OMZET{Enter}{Enter}{Esc}",         // unique
-      "T1{Enter}{Enter}OMZET{Enter}{Enter}{Enter}{F1}",   // the order
+      "T{Esc}",                                                  // the place
+      "T1{Enter}{Esc}",                                          // the kind
+      "T1{Enter}{Enter}{Esc}",                                   // the field
+      "T1{Enter}{Enter}OMZET{Enter}{Esc}",                       // the menu name
+      "T1{Enter}{Enter}OMZET{Enter}{Enter}{Esc}",                // unique
+      "T1{Enter}{Enter}OMZET{Enter}{Enter}{Enter}{F1}",          // the order
       "T1{Enter}{Enter}OMZET{Enter}{Enter}{Enter}{Enter}{Esc}",  // invisible
   };
   Touch("KLANTEN.IX7");
@@ -203,12 +209,13 @@ TEST_F(IndexTest, KindsAndNamesThatExist) {
 
 TEST_F(IndexTest, RemovingAnIndex) {
   ActiveIndex = 2;
-  ScriptWaits({{[] {
-                  EXPECT_EQ(Row(12).rfind("Selecteer index die verwijderd moet worden (\x18\x19=kies) :", 0),
-                            0u);
-                },
-                "V1N"},  // Esc leaves the choice; then 1 and Nee
-               {nullptr, "E"}});
+  ScriptWaits(
+      {{[] {
+          EXPECT_EQ(
+              Row(12).rfind("Selecteer index die verwijderd moet worden (\x18\x19=kies) :", 0), 0u);
+        },
+        "V1N"},  // Esc leaves the choice; then 1 and Nee
+       {nullptr, "E"}});
   AddKeysOf("V");
   IndexMaintenance();
   EXPECT_EQ(IndexCount, 2);
@@ -222,11 +229,10 @@ TEST_F(IndexTest, RemovingAnIndex) {
   EXPECT_TRUE(Exists("KLANTEN.IX4"));
   EXPECT_TRUE(ConfigChanged);
 
-  ScriptWaits({{[] {
-                  EXPECT_TRUE(MessageIs("Wilt u inderdaad de index op het veld PLAATS verwijderen"));
-                },
-                "{Del}J"},  // the only one is taken at once; Esc said Nee
-               {nullptr, "E"}});
+  ScriptWaits(
+      {{[] { EXPECT_TRUE(MessageIs("Wilt u inderdaad de index op het veld PLAATS verwijderen")); },
+        "{Del}J"},  // the only one is taken at once; Esc said Nee
+       {nullptr, "E"}});
   AddKeysOf("V");
   IndexMaintenance();
   EXPECT_EQ(IndexCount, 0);
@@ -246,7 +252,11 @@ TEST_F(IndexTest, IndexFilesErasedUnlessInUse) {
 
   ChildHolder child(HoldOpen("D:\\KLANTEN.I12", dosRead | dosDenyNone));
   ASSERT_TRUE(child.ready);
-  ScriptWaits({{[] { EXPECT_TRUE(MessageIs("Indexbestand D:\\KLANTEN.I12 is in gebruik en is niet verwijderd.")); }, ""},
+  ScriptWaits({{[] {
+                  EXPECT_TRUE(MessageIs(
+                      "Indexbestand D:\\KLANTEN.I12 is in gebruik en is niet verwijderd."));
+                },
+                ""},
                {[] { EXPECT_TRUE(MessageIs("Oude indexbestand(en) zijn verwijderd.")); }, ""}});
   AddKeysOf("J");
   EXPECT_FALSE(RemoveIndexFiles(false));
@@ -257,7 +267,8 @@ TEST_F(IndexTest, IndexFilesErasedUnlessInUse) {
 
   // An index whose stale file is held is not added: it would open it.
   IndexCount = 0;
-  ScriptWaits({{[] { EXPECT_TRUE(MessageIs("Indexbestand D:\\KLANTEN.I12 is in gebruik")); }, "E"}});
+  ScriptWaits(
+      {{[] { EXPECT_TRUE(MessageIs("Indexbestand D:\\KLANTEN.I12 is in gebruik")); }, "E"}});
   MainDbf.fields.resize(13);  // a field 12 to index
   MainDbf.fields[12] = FieldDesc{"TWAALF", 'C', 200, 5, 0, 0};
   MainDbf.fieldCount = 12;
@@ -279,8 +290,9 @@ TEST_F(IndexTest, IndexFilesErasedUnlessInUse) {
 
 TEST_F(IndexTest, RemoveIndexFilesAsksAndSaysWhenThereAreNone) {
   ScriptWaits({{[] {
-                  EXPECT_TRUE(MessageIs("Wilt u de indexbestand(en) verwijderen zodat de applicatie "
-                                        "nieuwe indexbestand(en) kan opbouwen"));
+                  EXPECT_TRUE(
+                      MessageIs("Wilt u de indexbestand(en) verwijderen zodat de applicatie "
+                                "nieuwe indexbestand(en) kan opbouwen"));
                 },
                 ""}});  // Esc: Nee
   EXPECT_FALSE(RemoveIndexFiles(false));
@@ -298,8 +310,9 @@ TEST_F(IndexTest, RemoveIndexFilesAsksAndSaysWhenThereAreNone) {
 
 TEST_F(IndexTest, CompressionIsScheduledAndTheIndexFilesGo) {
   ScriptWaits({{[] {
-                  EXPECT_TRUE(MessageIs("Wilt u het dBASE bestand comprimeren zodat alle "
-                                        "verwijderde kaarten definitief weg zijn"));
+                  EXPECT_TRUE(
+                      MessageIs("Wilt u het dBASE bestand comprimeren zodat alle "
+                                "verwijderde kaarten definitief weg zijn"));
                 },
                 ""}});  // Esc: Nee
   CompressCardFile();

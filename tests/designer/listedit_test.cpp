@@ -84,7 +84,7 @@ TEST_F(ListEditTest, KeyRuns) {
   struct Case {
     const char* what;
     std::function<void(ListEditTest&)> setup;  // after the base layout
-    std::string keys;  // F7 follows
+    std::string keys;                          // F7 follows
     std::string columns;
     std::string row1;  // its start; the rest blank
     std::string row3;
@@ -100,7 +100,8 @@ TEST_F(ListEditTest, KeyRuns) {
        "NAAM@0 w30 g0 adj d0 | SINDS@0 w8 g1 fix d0 | ACTIEF@0 w1 g1 fix d0",
        Arrows + "RETURN=Kies veld  F6=Wijzig: Vaste positie", Pad("Naam", 30) + " Sinds    A",
        "800/30"},
-      {"Ctrl-Right at width 78", [](ListEditTest& t) {
+      {"Ctrl-Right at width 78",
+       [](ListEditTest& t) {
          t.Make({Naam, Sinds, Notitie});
          t.layout.fields[2].width = 78;
        },
@@ -118,8 +119,8 @@ TEST_F(ListEditTest, KeyRuns) {
        Pad("Naam", 30) + " Sinds      Act", ""},
       {"Right past the end column", nullptr, "{Right}{Right}{Right}{Right}{Right}{Right}{Tab}",
        Base, OnGap, BaseLine, "500/40 500/40"},
-      {"Left on the gap of column 1", [](ListEditTest& t) { t.Make({}); }, "{Left}", "",
-       OnGap, "", "500/30"},
+      {"Left on the gap of column 1", [](ListEditTest& t) { t.Make({}); }, "{Left}", "", OnGap, "",
+       "500/30"},
       {"a gap cut where gap and width pass 80",
        [](ListEditTest& t) {
          t.Make({Naam, Sinds, Notitie});
@@ -128,7 +129,8 @@ TEST_F(ListEditTest, KeyRuns) {
        "{Right}{Right}{Right}{Right}{Left}{Space}{Space}",
        "NAAM@0 w30 g0 adj d0 | SINDS@0 w8 g1 fix d0 | NOTITIE@0 w40 g40 fix d0", OnGap, "",
        "400/30"},
-      {"widening cuts the gap", [](ListEditTest& t) {
+      {"widening cuts the gap",
+       [](ListEditTest& t) {
          t.Make({Naam, Sinds, Notitie});
          t.layout.fields[2].blanksBefore = 40;
        },
@@ -136,20 +138,22 @@ TEST_F(ListEditTest, KeyRuns) {
        "NAAM@0 w30 g0 adj d0 | SINDS@0 w8 g1 fix d0 | NOTITIE@0 w41 g39 fix d0",
        Arrows + "RETURN=Kies veld  F6=Wijzig: Vaste positie", "", ""},
       {"F6 on a date column: the form flips only when it was adjoining", nullptr,
-       "{Right}{Right}{F6}{F6}", "NAAM@0 w30 g0 adj d0 | SINDS@0 w8 g1 fix d32 | ACTIEF@0 w3 g1 fix d0",
+       "{Right}{Right}{F6}{F6}",
+       "NAAM@0 w30 g0 adj d0 | SINDS@0 w8 g1 fix d32 | ACTIEF@0 w3 g1 fix d0",
        Arrows + "RETURN=Kies veld  F6=Wijzig: Vaste positie YY-MM-DD", BaseLine, ""},
       {"F6 on a gap switches the column after it", nullptr, "{Right}{F6}",
-       "NAAM@0 w30 g0 adj d0 | SINDS@0 w8 g1 adj d0 | ACTIEF@0 w3 g1 fix d0", OnGap, BaseLine,
-       ""},
-      {"* shows the selection column", nullptr, "*",
-       Base, Arrows + "RETURN=Kies veld  *=Wel/Niet tonen * selectie: Wel ", "* " + BaseLine, ""},
+       "NAAM@0 w30 g0 adj d0 | SINDS@0 w8 g1 adj d0 | ACTIEF@0 w3 g1 fix d0", OnGap, BaseLine, ""},
+      {"* shows the selection column", nullptr, "*", Base,
+       Arrows + "RETURN=Kies veld  *=Wel/Niet tonen * selectie: Wel ", "* " + BaseLine, ""},
       {"Ins before column 1", nullptr, "{Ins}{Enter}PLAATS{Enter}",
-       "PLAATS@0 w20 g0 fix d0 | NAAM@0 w30 g1 adj d0 | SINDS@0 w8 g1 fix d0 | ACTIEF@0 w3 g1 fix d0",
+       "PLAATS@0 w20 g0 fix d0 | NAAM@0 w30 g1 adj d0 | SINDS@0 w8 g1 fix d0 | ACTIEF@0 w3 g1 fix "
+       "d0",
        Arrows + "RETURN=Kies veld  *=Wel/Niet tonen * selectie: Niet",
        Pad("Plaats", 20) + " " + Pad("Naam", 30) + " Sinds    Act", ""},
       {"F9 on a gap puts the new column in front of that column", nullptr,
        "{Right}{Right}{Right}{F9}{Enter}OMZET{Enter}",
-       "NAAM@0 w30 g0 adj d0 | SINDS@0 w8 g1 fix d0 | OMZET@0 w10 g1 fix d2 | ACTIEF@0 w3 g1 fix d0",
+       "NAAM@0 w30 g0 adj d0 | SINDS@0 w8 g1 fix d0 | OMZET@0 w10 g1 fix d2 | ACTIEF@0 w3 g1 fix "
+       "d0",
        Arrows + "RETURN=Kies veld  F6=Wijzig: Vaste positie",
        Pad("Naam", 30) + " Sinds    Omzet      Act", ""},
       {"Enter takes a field of the linked table", nullptr, "{Enter}{Down}{Enter}NAAM{Enter}",
@@ -166,8 +170,9 @@ TEST_F(ListEditTest, KeyRuns) {
       {"Del on column 1: the next one starts the line", nullptr, "{Del}J",
        "SINDS@0 w8 g0 fix d0 | ACTIEF@0 w3 g1 fix d0",
        Arrows + "RETURN=Kies veld  *=Wel/Niet tonen * selectie: Niet", "Sinds    Act", ""},
-      {"Del on the last column: the end column's gap", nullptr, "{Right}{Right}{Right}{Right}{Del}J",
-       "NAAM@0 w30 g0 adj d0 | SINDS@0 w8 g1 fix d0", OnGap, Pad("Naam", 30) + " Sinds", ""},
+      {"Del on the last column: the end column's gap", nullptr,
+       "{Right}{Right}{Right}{Right}{Del}J", "NAAM@0 w30 g0 adj d0 | SINDS@0 w8 g1 fix d0", OnGap,
+       Pad("Naam", 30) + " Sinds", ""},
       {"Del answered Nee", nullptr, "{Del}N", Base,
        Arrows + "RETURN=Kies veld  *=Wel/Niet tonen * selectie: Niet", BaseLine, ""},
   };
