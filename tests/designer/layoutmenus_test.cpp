@@ -72,6 +72,11 @@ TEST_F(LayoutMenusTest, TheToolReadsAHandWrittenFile) {
   ASSERT_EQ(std::system((Tool() + " --self-test >/dev/null").c_str()), 0);
 }
 
+TEST_F(LayoutMenusTest, TheMainMenuAsksForConsentAfresh) {
+  StructureChangeAgreed = true;
+  Run("", [] { EXPECT_FALSE(StructureChangeAgreed); });
+}
+
 TEST_F(LayoutMenusTest, NeeKeepsTheListLayout) {
   std::vector<int> before;
   for (int n = 0; n < MainListLayout.count; ++n) before.push_back(MainListLayout.fields[size_t(n)].width);

@@ -63,7 +63,9 @@ TEST_F(PathFreeTest, TheFileSystemOfThePathsDirectoryCounts) {
   uint64_t rootFree = 0, rootTotal = 0, shmFree = 0, shmTotal = 0;
   ASSERT_EQ(DosDiskFree(3, rootFree, rootTotal), 0);
   ASSERT_EQ(DosPathFree("C:\\DEV\\SHM\\APP.DBF", shmFree, shmTotal), 0);
-  if (PythonStatvfs("/").total != PythonStatvfs("/dev/shm").total) EXPECT_NE(rootTotal, shmTotal);
+  if (PythonStatvfs("/").total != PythonStatvfs("/dev/shm").total) {
+    EXPECT_NE(rootTotal, shmTotal);
+  }
 }
 
 TEST_F(PathFreeTest, AMissingDirectoryOrDriveIsReported) {
