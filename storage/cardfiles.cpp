@@ -436,23 +436,55 @@ void SetKeySource(DbfFile* table, int fieldNo, int cardFile, ListLayout* layout)
   IdxSetKeyProc(CardKeyProc);
 }
 
+namespace {
+
+// The key of a field of the key source's own table that is no memo, right
+// into IdxKey: the text FieldTextByNo gives (the bytes, dates as stored, a
+// yes/no field as Ja or Nee, cut to the field's length), without a text made
+// for every card. False for the keys that need FieldTextByNo.
+bool TableFieldKey(const KeySource& k) {
+  const DbfFile& t = *k.table;
+  if (k.cardFile == FormulaFile || k.fieldNo < 1 || k.fieldNo > t.fieldCount ||
+      CardFileTableOf(k.cardFile) != k.table)
+    return false;
+  const FieldDesc& f = t.fields[size_t(k.fieldNo)];
+  if (f.type == 'M') return false;
+  size_t length = std::min<size_t>(f.length, FieldTextMax);
+  bool inRecord = size_t(f.offset) + f.length <= t.buffer.size();
+  if (!inRecord) {
+    IdxKey.clear();
+  } else if (f.type == 'L') {
+    IdxKey = DbfFieldToText(t.buffer.data(), 'L', f.offset, f.length);  // a short literal
+    if (IdxKey.size() > length) IdxKey.resize(length);
+  } else {
+    IdxKey.assign(reinterpret_cast<const char*>(t.buffer.data()) + f.offset, length);
+  }
+  while (!IdxKey.empty() && IdxKey.back() == ' ') IdxKey.pop_back();
+  return true;
+}
+
+}  // namespace
+
 // The key of card IdxDataRef for IdxBuild: '' past the last card ends the
 // build; a blank key is one blank; a deleted card is left out.
 void CardKeyProc() {
   ResetFormulaResults();
   KeySource& k = CardKeySource;
   if (!k.table || IdxDataRef > k.table->cardCount) {
+    if (k.table) DbfDropAhead(*k.table);
     IdxKey.clear();
     return;
   }
   DbfDateConversion = false;
-  bool read = DbfReadRecord(*k.table);
+  bool read = DbfReadAhead(*k.table);
   IdxInclude = read && !k.table->buffer.empty() && k.table->buffer[0] != '*';
-  std::string key = k.fieldNo ? TrimRightBlanks(FieldTextByNo(k.cardFile, k.fieldNo))
-                              : ListLineText(k.layout, 1, int(KeyMax));
-  key = CutTo(key, KeyMax);
-  if (IdxUpperKeys) UpperStr(key);
-  IdxKey = key.empty() ? " " : key;
+  if (!k.fieldNo || !TableFieldKey(k)) {
+    IdxKey = k.fieldNo ? TrimRightBlanks(FieldTextByNo(k.cardFile, k.fieldNo))
+                       : ListLineText(k.layout, 1, int(KeyMax));
+  }
+  CutInPlace(IdxKey, KeyMax);
+  if (IdxUpperKeys) UpperStr(IdxKey);
+  if (IdxKey.empty()) IdxKey = " ";
 }
 
 void AdaptFlds(std::vector<uint8_t>& elements, int& count, int& capacity, int newCount,

@@ -327,6 +327,52 @@ bool DbfReadRecord(DbfFile& t) {
   return true;
 }
 
+namespace {
+
+constexpr uint32_t AheadBytes = uint32_t(1) << 20;
+
+// Reads the block of cards from `first`; false when it cannot be read whole.
+bool FillAhead(DbfFile& t, int32_t first) {
+  int64_t cards = std::min<int64_t>(t.cardCount - int64_t(first) + 1,
+                                    std::max<uint32_t>(1, AheadBytes / t.recordLength));
+  t.ahead.resize(size_t(cards) * t.recordLength);
+  t.aheadFirst = first;
+  t.aheadLength = t.recordLength;
+  bool read;
+  {
+    SavedValue<bool> quiet(ShowErrors, false);
+    read = DbfReadAt(t.file, RecordPos(t, first), uint32_t(t.ahead.size()), t.ahead.data());
+  }
+  t.aheadCards = static_cast<int32_t>(read ? cards : -cards);
+  return read;
+}
+
+bool InAhead(const DbfFile& t, int32_t card) {
+  int32_t n = t.aheadCards < 0 ? -t.aheadCards : t.aheadCards;
+  return t.aheadLength == t.recordLength && card >= t.aheadFirst && card - t.aheadFirst < n;
+}
+
+}  // namespace
+
+bool DbfReadAhead(DbfFile& t) {
+  int32_t ref = IdxDataRef;
+  if (ref < 1 || ref > t.cardCount || t.buffer.empty() || t.recordLength == 0)
+    return DbfReadRecord(t);
+  if (t.bufferedCard == ref) return true;
+  if (!InAhead(t, ref) && !FillAhead(t, ref)) return DbfReadRecord(t);
+  if (t.aheadCards < 0) return DbfReadRecord(t);
+  size_t at = size_t(ref - t.aheadFirst) * t.recordLength;
+  std::memcpy(t.buffer.data(), t.ahead.data() + at, t.recordLength);
+  t.bufferedCard = ref;
+  return true;
+}
+
+void DbfDropAhead(DbfFile& t) {
+  t.ahead = {};
+  t.aheadFirst = t.aheadCards = 0;
+  t.aheadLength = 0;
+}
+
 std::string DbfGetField(DbfFile& t, int n) {
   if (n < 0 || n > t.fieldCount || t.buffer.empty()) return "";
   if (t.bufferedCard != IdxDataRef && !DbfReadRecord(t)) return "";
@@ -346,6 +392,7 @@ bool DbfWriteRecord(DbfFile& t) {
     DbfError(t, 3, IdxDataRef);
     return false;
   }
+  if (t.aheadCards != 0) DbfDropAhead(t);
   return DbfWriteAt(t.file, RecordPos(t, IdxDataRef), t.recordLength, t.buffer.data());
 }
 
@@ -358,6 +405,7 @@ void DbfBlankRecord(DbfFile& t) {
 // failed write leaves the count and the current card as they were.
 bool DbfAppend(DbfFile& t) {
   if (t.buffer.empty()) return false;
+  if (t.aheadCards != 0) DbfDropAhead(t);
   bool locked = false;
   if (DbfShared(t)) {
     if (!DbfLock(t.file, CountPos, 4)) return false;

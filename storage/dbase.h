@@ -45,6 +45,13 @@ struct DbfFile {
   bool memoFlag = false;          // bit 7 of header byte 0
   bool readWrite = false;
   bool sharedDrive = false;       // on a drive other programs may share
+  // Cards read ahead for DbfReadAhead: aheadCards cards of aheadLength bytes
+  // from card aheadFirst on; a negative count marks cards that could not be
+  // read as a block and are read one by one.
+  std::vector<uint8_t> ahead;
+  int32_t aheadFirst = 0;
+  int32_t aheadCards = 0;
+  uint16_t aheadLength = 0;
 };
 
 // Unit switches.
@@ -70,6 +77,13 @@ std::string DbfFieldName(const DbfFile& table, int n);
 char DbfFieldType(const DbfFile& table, int n);
 
 bool DbfReadRecord(DbfFile& table);
+// DbfReadRecord for a reader that takes the cards front to back (an index
+// build): they come from blocks of about 1 MiB, each read at once. A block
+// that cannot be read is read card by card, with the usual reports. This
+// program's own writes (DbfWriteRecord, DbfAppend) drop the block; another
+// station's change of a card is seen as by a read a moment earlier.
+bool DbfReadAhead(DbfFile& table);
+void DbfDropAhead(DbfFile& table);
 std::string DbfGetField(DbfFile& table, int n);
 void DbfPutField(DbfFile& table, int n, const std::string& text);
 bool DbfWriteRecord(DbfFile& table);

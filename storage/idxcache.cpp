@@ -24,6 +24,7 @@ struct SlotInfo {
   int32_t rec = 0;
   int32_t pins = 0;
   bool dirty = false;
+  bool passing = false;  // read by a walk, given up when the walk leaves it
 };
 
 // What eviction needs of a file that is not at hand: its handle and key length.
@@ -40,6 +41,10 @@ struct OpenEntry {
   // Slots that turned dirty, with their records; an entry whose slot has
   // since been written or taken for another page no longer counts.
   std::vector<std::pair<int, int32_t>> dirty;
+  // Records held outside the cache (a build's image) to be written with the
+  // changes.
+  std::vector<IdxChangedRecord> adopted;
+  int32_t records = 0;  // the file's record count, as last seen
 };
 
 // Pages come in chunks of 2 MB on 2 MB boundaries, where the system can back
@@ -68,7 +73,10 @@ struct Cache {
   std::vector<Chunk> chunks;
   std::vector<SlotInfo> info;
   std::vector<int32_t> prev, next;  // use list: towards least / most recently used
-  int limit = IdxClassicCacheSlots;
+  int limit = IdxClassicCacheSlots;  // slots set up; a growing cache may pass it
+  bool grows = false;
+  int cap = IdxClassicCacheSlots;    // slots the memory allows a growing cache
+  int64_t fileRecords = 0;           // records of the open files
   int head = -1;  // least recently used
   int tail = -1;  // most recently used
   std::vector<OpenEntry> files;
@@ -81,6 +89,21 @@ struct Cache {
 Cache cache;
 
 int SlotCount() { return static_cast<int>(cache.info.size()); }
+
+int64_t SlotBytes() { return int64_t(sizeof(IdxPage) + sizeof(SlotInfo) + 2 * sizeof(int32_t)); }
+
+// The slots the cache may hold now: a growing cache holds every page of the
+// files it serves, as far as memory allows.
+int Limit() {
+  if (!cache.grows || cache.fileRecords <= cache.limit) return cache.limit;
+  return static_cast<int>(std::min<int64_t>(cache.fileRecords, cache.cap));
+}
+
+void Track(OpenEntry& e, int32_t records) {
+  if (e.records == records) return;
+  cache.fileRecords += int64_t(records) - e.records;
+  e.records = records;
+}
 
 IdxPage& PageOf(int s) {
   return cache.chunks[static_cast<size_t>(s) / ChunkPages][static_cast<size_t>(s) % ChunkPages];
@@ -111,7 +134,7 @@ void LinkHead(int s) {
 // the cache still grows it is not kept up, which saves a walk through memory
 // on every page used.
 void Touch(int s) {
-  if (s == cache.tail || SlotCount() < cache.limit) return;
+  if (s == cache.tail || SlotCount() < Limit()) return;
   Unlink(s);
   LinkTail(s);
 }
@@ -159,6 +182,7 @@ void Release(int s) {
   }
   x.owner = 0;
   x.dirty = false;
+  x.passing = false;
   Unlink(s);
   LinkHead(s);
 }
@@ -179,7 +203,7 @@ bool WriteBack(int s) {
 int Grow() {
   int s = SlotCount();
   if (static_cast<size_t>(s) % ChunkPages == 0)
-    cache.chunks.push_back(NewChunk(cache.limit >= static_cast<int>(ChunkPages)));
+    cache.chunks.push_back(NewChunk(Limit() >= static_cast<int>(ChunkPages)));
   new (&PageOf(s)) IdxPage();
   cache.info.emplace_back();
   cache.prev.push_back(-1);
@@ -194,9 +218,15 @@ int Grow() {
 int TakeSlot() {
   if (cache.head >= 0) {
     const SlotInfo& h = cache.info[cache.head];
-    if (h.owner == 0 && h.pins == 0) return cache.head;
+    if (h.owner == 0 && h.pins == 0) {
+      // Taken: the free slots given up behind it come next.
+      int s = cache.head;
+      Unlink(s);
+      LinkTail(s);
+      return s;
+    }
   }
-  if (SlotCount() < cache.limit) return Grow();
+  if (SlotCount() < Limit()) return Grow();
   for (int s = cache.head; s >= 0; s = cache.next[s]) {
     SlotInfo& x = cache.info[s];
     if (x.pins > 0) continue;
@@ -214,6 +244,7 @@ void Claim(int s, OpenEntry& e, int32_t rec) {
   x.owner = e.id;
   x.rec = rec;
   x.dirty = false;
+  x.passing = false;
   Map(e, rec, s);
   Touch(s);
 }
@@ -233,7 +264,7 @@ constexpr int32_t AheadRecords = 32;
 // was not read (then the record is read alone, with its errors shown).
 int32_t ReadGroup(IdxFile& f, int32_t rec, int32_t& count) {
   count = 0;
-  if (IdxShared || SlotCount() + AheadRecords > cache.limit) return 0;
+  if (IdxShared || SlotCount() + AheadRecords > Limit()) return 0;
   int32_t first = std::max<int32_t>(1, rec - rec % AheadRecords);
   int32_t want = std::min<int32_t>(AheadRecords, f.recordCount - first);
   if (want <= 1) return 0;
@@ -281,9 +312,7 @@ int Damaged() {
 }  // namespace
 
 int64_t IdxCacheBytes(int slots) {
-  return static_cast<int64_t>(slots) *
-             static_cast<int64_t>(sizeof(IdxPage) + sizeof(SlotInfo) + 2 * sizeof(int32_t)) +
-         static_cast<int64_t>(sizeof(cache.scratch));
+  return static_cast<int64_t>(slots) * SlotBytes() + static_cast<int64_t>(sizeof(cache.scratch));
 }
 
 void IdxCacheSetup(int slots) {
@@ -295,7 +324,12 @@ void IdxCacheSetup(int slots) {
   cache.head = cache.tail = -1;
   cache.lastFile = 0;
   cache.limit = slots < 1 ? 1 : slots;
+  cache.grows = slots >= IdxDefaultCacheSlots;
+  cache.cap = static_cast<int>(std::clamp<int64_t>(MaxAvail() / SlotBytes(), cache.limit, INT32_MAX));
+  cache.fileRecords = 0;
 }
+
+bool IdxCacheGrows() { return cache.grows; }
 
 int IdxCacheUsed() { return SlotCount(); }
 
@@ -313,6 +347,7 @@ void IdxCacheUnregister(uint32_t id) {
   IdxCacheDrop(id);
   for (size_t i = 0; i < cache.files.size(); ++i) {
     if (cache.files[i].id == id) {
+      Track(cache.files[i], 0);
       cache.files.erase(cache.files.begin() + static_cast<long>(i));
       break;
     }
@@ -367,12 +402,18 @@ void IdxDiscardSlot(int slot) {
 void IdxPin(int slot) { ++cache.info[static_cast<size_t>(slot)].pins; }
 void IdxUnpin(int slot) { --cache.info[static_cast<size_t>(slot)].pins; }
 
-int IdxGetSlot(IdxFile& f, int32_t rec) {
+namespace {
+
+// A walk reads a page it does not find alone and gives it up again when it
+// leaves it: it passes each page once, and would otherwise fill the cache
+// with the whole file (and have the system zero new memory for it).
+int GetSlot(IdxFile& f, int32_t rec, bool walk) {
   OpenEntry* e = FindEntry(f.id);
   if (!e) {
     IdxOk = false;
     return -1;
   }
+  Track(*e, f.recordCount);
   int s = -1;
   if (rec >= 0 && static_cast<size_t>(rec) < e->slotOf.size()) {
     int32_t& v = e->slotOf[static_cast<size_t>(rec)];
@@ -385,6 +426,7 @@ int IdxGetSlot(IdxFile& f, int32_t rec) {
     const char* p = reinterpret_cast<const char*>(&PageOf(s));
 #pragma GCC unroll 8
     for (size_t i = 0; i < sizeof(IdxPage); i += 64) __builtin_prefetch(p + i);
+    if (!walk) cache.info[static_cast<size_t>(s)].passing = false;
     Touch(s);
     return s;
   }
@@ -397,7 +439,7 @@ int IdxGetSlot(IdxFile& f, int32_t rec) {
     if (!e) return -1;
   }
   int32_t count = 0;
-  int32_t first = ReadGroup(f, rec, count);
+  int32_t first = walk ? 0 : ReadGroup(f, rec, count);
   s = TakeSlot();
   if (s < 0) return -1;
   e = FindEntry(f.id);  // a write-back does not change the table, but stay safe
@@ -415,8 +457,23 @@ int IdxGetSlot(IdxFile& f, int32_t rec) {
       return Damaged();
   }
   Claim(s, *e, rec);
+  cache.info[static_cast<size_t>(s)].passing = walk;
   if (first > 0) KeepGroup(f, *e, first, count, rec);
   return s;
+}
+
+}  // namespace
+
+int IdxGetSlot(IdxFile& f, int32_t rec) { return GetSlot(f, rec, false); }
+
+int IdxWalkSlot(IdxFile& f, int32_t rec) { return GetSlot(f, rec, true); }
+
+void IdxLeavePage(IdxFile& f, int32_t rec) {
+  OpenEntry* e = FindEntry(f.id);
+  int s = e ? MappedSlot(*e, rec) : -1;
+  if (s < 0) return;
+  const SlotInfo& x = cache.info[static_cast<size_t>(s)];
+  if (x.passing && !x.dirty && x.pins == 0) Release(s);
 }
 
 int IdxNewSlot(IdxFile& f, int32_t& rec, IdxPage& before, bool& reused) {
@@ -426,6 +483,7 @@ int IdxNewSlot(IdxFile& f, int32_t& rec, IdxPage& before, bool& reused) {
     IdxOk = false;
     return -1;
   }
+  Track(*e, f.recordCount + 1);  // room for the page about to be made
   int s = TakeSlot();
   if (s < 0) return -1;
   int32_t r = f.header.firstFree;
@@ -494,12 +552,17 @@ void IdxCacheChanges(IdxFile& f, std::vector<IdxChangedRecord>& out, std::vector
     out.push_back({rec, p});
     p += size;
   }
+  out.insert(out.end(), e->adopted.begin(), e->adopted.end());
+}
+
+void IdxCacheAdopt(IdxFile& f, std::vector<IdxChangedRecord> records) {
+  if (OpenEntry* e = FindEntry(f.id)) e->adopted = std::move(records);
 }
 
 bool IdxCacheChanged(const IdxFile& f) {
   OpenEntry* e = FindEntry(f.id);
   if (!e) return false;
-  if (!e->freed.empty()) return true;
+  if (!e->freed.empty() || !e->adopted.empty()) return true;
   for (const auto& d : e->dirty)
     if (StillDirty(*e, d)) return true;
   return false;
@@ -512,6 +575,7 @@ void IdxCacheWritten(IdxFile& f) {
     if (StillDirty(*e, d)) cache.info[static_cast<size_t>(d.first)].dirty = false;
   e->dirty.clear();
   e->freed.clear();
+  e->adopted = {};
 }
 
 void IdxCacheForgetFreed(IdxFile& f) {
@@ -523,6 +587,7 @@ void IdxCacheDrop(uint32_t id) {
   if (!e) return;
   e->freed.clear();
   e->dirty.clear();
+  e->adopted = {};
   for (size_t r = 0; r < e->slotOf.size(); ++r) {
     int s = SlotOfEntry(e->slotOf[r]);
     if (s >= 0) Release(s);

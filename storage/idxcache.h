@@ -17,6 +17,9 @@ constexpr int IdxClassicCacheSlots = 15;
 // of a large tree a disk read; 262144 hold a whole index of a million 30-byte
 // keys. The bytes written are the same either way: pages get their record
 // numbers from the free chain and the file's end, never from the cache.
+// With the default (or more), the cache grows beyond it to hold every record
+// of the files it serves, as far as the memory budget allows; a smaller
+// setting is a fixed cache, as the classic one.
 constexpr int IdxDefaultCacheSlots = 262144;
 inline int IdxCacheSlots = IdxDefaultCacheSlots;
 
@@ -24,6 +27,9 @@ inline int IdxCacheSlots = IdxDefaultCacheSlots;
 int64_t IdxCacheBytes(int slots);
 // Sets up an empty cache of `slots` slots (memory is taken as slots are used).
 void IdxCacheSetup(int slots);
+// Whether the cache grows with the files it serves (then a build replays
+// its inserts in memory, storage/indeximage).
+bool IdxCacheGrows();
 
 // Gives an open file its identity in the cache; 0 when none is left.
 uint32_t IdxCacheRegister(const FileRecord& file, int keyLength);
@@ -35,6 +41,11 @@ void IdxCacheUnregister(uint32_t id);
 // that read the file anew, the result is -1 without an error and the
 // operation at work starts again (IdxFile::refreshes tells).
 int IdxGetSlot(IdxFile& f, int32_t rec);
+// The same for a walk in key order: a page not cached is read alone and
+// given up again by IdxLeavePage when the walk leaves it, unless something
+// else asked for it meanwhile.
+int IdxWalkSlot(IdxFile& f, int32_t rec);
+void IdxLeavePage(IdxFile& f, int32_t rec);
 // A new empty page from the free chain or the end of the file; -1 on failure.
 // When it is a free record read from the file, `reused` is set and `before`
 // holds its bytes, unpacked whatever they are.
@@ -56,12 +67,15 @@ void IdxPin(int slot);
 void IdxUnpin(int slot);
 
 // The records the cache changed and has not written: dirty pages and freed
-// records, packed into `bytes`, in record order.
+// records, packed into `bytes`, in record order, and the adopted records.
 struct IdxChangedRecord {
   int32_t rec;
   const uint8_t* bytes;
 };
 void IdxCacheChanges(IdxFile& f, std::vector<IdxChangedRecord>& out, std::vector<uint8_t>& bytes);
+// Records the caller holds (a build's image, until the file is written or
+// dropped), to be written with the file's other changes.
+void IdxCacheAdopt(IdxFile& f, std::vector<IdxChangedRecord> records);
 bool IdxCacheChanged(const IdxFile& f);
 // They were written: the pages are clean, the freed records done.
 void IdxCacheWritten(IdxFile& f);

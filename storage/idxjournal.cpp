@@ -32,6 +32,7 @@ constexpr size_t offSize = 4, offNameLen = 6, offName = 8, offCount = 20, offRec
 constexpr size_t nameMax = 12;
 const uint8_t magic[4] = {'F', 'C', 'I', 'J'};
 constexpr size_t maxTransfer = 65535;  // bytes in one block transfer of the side file
+constexpr size_t runMax = size_t(1) << 20;  // bytes of records written in one transfer
 constexpr uint32_t maxImages = 1u << 22;
 constexpr uint8_t codeReadFault = 100;  // a read that found nothing
 
@@ -207,19 +208,39 @@ bool ReadMissing(IdxFile& f, std::vector<IdxRecordWrite>& writes, int32_t record
   return true;
 }
 
+// The end of the run of consecutive records from writes[i], at most about
+// 1 MiB; `direct` tells whether their bytes also follow each other in memory
+// (a build's image, the packed changes), so that they are written from there.
+size_t RunEnd(const std::vector<IdxRecordWrite>& writes, size_t i, size_t to, size_t r,
+              bool& direct) {
+  const size_t most = std::max<size_t>(1, runMax / r);
+  direct = true;
+  size_t j = i + 1;
+  for (; j < to && writes[j].rec == writes[j - 1].rec + 1 && j - i < most; ++j) {
+    if (!direct || writes[j].now == writes[j - 1].now + r) continue;
+    if (j > i + 1) break;
+    direct = false;
+  }
+  return j;
+}
+
 // Writes writes[from, to) (sorted), a run of consecutive records at a time;
 // `tried` tells how far it came, the failed run included.
 bool WriteRuns(IdxFile& f, const std::vector<IdxRecordWrite>& writes, size_t from, size_t to,
                size_t& tried) {
   const size_t r = f.file.recSize;
   for (size_t i = from; i < to;) {
-    size_t j = i + 1;
-    while (j < to && writes[j].rec == writes[j - 1].rec + 1 && j - i < 65535) ++j;
-    runBytes.resize((j - i) * r);
-    for (size_t k = i; k < j; ++k) std::memcpy(&runBytes[(k - i) * r], writes[k].now, r);
+    bool direct = true;
+    size_t j = RunEnd(writes, i, to, r, direct);
+    const uint8_t* bytes = writes[i].now;
+    if (!direct) {
+      runBytes.resize((j - i) * r);
+      for (size_t k = i; k < j; ++k) std::memcpy(&runBytes[(k - i) * r], writes[k].now, r);
+      bytes = runBytes.data();
+    }
     tried = j;
     auto count = static_cast<uint16_t>(j - i);
-    if (WriteBlock(f.file, writes[i].rec, count, runBytes.data()) != count) return false;
+    if (WriteBlock(f.file, writes[i].rec, count, bytes) != count) return false;
     i = j;
   }
   tried = to;

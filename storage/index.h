@@ -8,7 +8,8 @@
 //
 // The routines are kept in storage/indexfile.cpp (files, header, refresh),
 // storage/indextree.cpp (search, walk, insert, delete) and
-// storage/indexbuild.cpp; they read pages through storage/idxcache.
+// storage/indexbuild.cpp (with the in-memory image of a new file,
+// storage/indeximage); they read pages through storage/idxcache.
 #include <cstdint>
 #include <string>
 
@@ -117,6 +118,10 @@ void AddKey(IdxFile& f);
 void DeleteKey(IdxFile& f);
 void IdxRefresh(IdxFile& f, bool findAgain);
 bool IdxBuild(IdxFile& f, const std::string& name, int keyLength, bool duplicates);
+// IdxBuild of the file `name` whose progress line and abort question name
+// `shown`: a build into a new file that is to take the place of `shown`.
+bool IdxBuildAs(IdxFile& f, const std::string& name, const std::string& shown, int keyLength,
+                bool duplicates);
 
 // Key comparison of (a, ra) against (b, rb): -1, 0 or 1.
 int IdxCompare(const char* a, int alen, int32_t ra, const char* b, int blen, int32_t rb,

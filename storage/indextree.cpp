@@ -8,6 +8,7 @@
 
 #include "storage/idxcache.h"
 #include "storage/indexfile.h"
+#include "support/saved.h"
 #include "support/strings.h"
 
 namespace fc {
@@ -122,10 +123,23 @@ Hit SearchPage(const IdxPage& pg, const SearchKey& key, int32_t ref, bool duplic
                       : SearchPageAs<false>(pg, key, ref, duplicates);
 }
 
+// Set while IdxNextKey or IdxPrevKey walks: the pages it passes are not
+// kept once it has left them.
+bool walking = false;
+
+int PathSlot(IdxFile& f, int32_t rec) { return walking ? IdxWalkSlot(f, rec) : IdxGetSlot(f, rec); }
+
+// The walk steps up from the last page of its path.
+void PopStep(IdxFile& f) {
+  if (walking) IdxLeavePage(f, f.path[f.depth].page);
+  --f.depth;
+}
+
 void EndOfWalk(IdxFile& f) {
   IdxOk = false;
   IdxKey.clear();
   IdxDataRef = 0;
+  while (walking && f.depth > 0) PopStep(f);
   IdxEmptyPath(f);
 }
 
@@ -177,18 +191,18 @@ void NextEntry(IdxFile& f) {
   AssertPath(f);
   int32_t c = f.root;
   if (f.depth > 0) {
-    int s = IdxGetSlot(f, f.path[f.depth].page);
+    int s = PathSlot(f, f.path[f.depth].page);
     if (s < 0) return EndOfWalk(f);
     c = ChildOf(IdxSlotPage(s), f.path[f.depth].index);
   }
   while (c != 0) {
-    int s = IdxGetSlot(f, c);
+    int s = PathSlot(f, c);
     if (s < 0 || !PushStep(f, c, 0)) return EndOfWalk(f);
     c = IdxSlotPage(s).left;
   }
   while (f.depth > 0) {
     IdxPathStep& st = f.path[f.depth];
-    int s = IdxGetSlot(f, st.page);
+    int s = PathSlot(f, st.page);
     if (s < 0) return EndOfWalk(f);
     const IdxPage& pg = IdxSlotPage(s);
     if (st.index < pg.count) {
@@ -198,7 +212,7 @@ void NextEntry(IdxFile& f) {
       return;
     }
     if (f.depth <= 1) break;
-    --f.depth;
+    PopStep(f);
   }
   EndOfWalk(f);
 }
@@ -208,7 +222,7 @@ void PrevEntry(IdxFile& f) {
   int32_t c = f.root;
   if (f.depth > 0) {
     IdxPathStep& st = f.path[f.depth];
-    int s = IdxGetSlot(f, st.page);
+    int s = PathSlot(f, st.page);
     if (s < 0) return EndOfWalk(f);
     const IdxPage& pg = IdxSlotPage(s);
     st.index = std::min<int32_t>(st.index, pg.count) - 1;
@@ -220,15 +234,15 @@ void PrevEntry(IdxFile& f) {
     }
   }
   while (c != 0) {
-    int s = IdxGetSlot(f, c);
+    int s = PathSlot(f, c);
     if (s < 0) return EndOfWalk(f);
     const IdxPage& pg = IdxSlotPage(s);
     if (!PushStep(f, c, pg.count)) return EndOfWalk(f);
     c = ChildOf(pg, pg.count);
   }
-  while (f.depth > 1 && f.path[f.depth].index == 0) --f.depth;
+  while (f.depth > 1 && f.path[f.depth].index == 0) PopStep(f);
   if (f.depth >= 1 && f.path[f.depth].index > 0) {
-    int s = IdxGetSlot(f, f.path[f.depth].page);
+    int s = PathSlot(f, f.path[f.depth].page);
     if (s < 0) return EndOfWalk(f);
     TakeItem(f, IdxSlotPage(s).items[f.path[f.depth].index]);
     IdxOk = true;
@@ -769,6 +783,7 @@ bool StandAgain(IdxFile& f, const IdxItem& from, bool forward) {
 }
 
 void Walk(IdxFile& f, bool forward) {
+  SavedValue<bool> passing(walking, true);
   IdxItem from = f.at;
   bool placed = f.depth > 0;
   for (int tries = 0; tries < readTries; ++tries) {

@@ -416,6 +416,79 @@ std::string SetBackslash(const std::string& dir, bool on) {
 }
 
 std::string FileNameOf(const FileRecord& f) { return f.name; }
+namespace {
+
+constexpr uint32_t textReadBlock = 16384;
+constexpr size_t textLineMax = 255;
+constexpr uint8_t textEndMark = 0x1A;
+
+// Reads the next block of a text file; false at its end or after a failure
+// that CheckIO reported.
+bool FillText(TextFile& t) {
+  if (t.inEnd) return false;
+  t.in.resize(textReadBlock);
+  uint32_t done = 0;
+  bool ok = Checked(t.name, [&]() -> uint8_t {
+    if (!t.open) return codeNotOpen;
+    return DosRead(t.handle, t.device ? -1 : t.inPos, t.in.data(), textReadBlock, done);
+  });
+  t.in.resize(ok ? done : 0);
+  t.inNext = 0;
+  t.inPos += int64_t(t.in.size());
+  t.inEnd = t.in.empty();
+  return !t.inEnd;
+}
+
+// The next byte of a text file without taking it; -1 at its end.
+int PeekText(TextFile& t) {
+  if (t.inNext >= t.in.size() && !FillText(t)) return -1;
+  uint8_t c = t.in[t.inNext];
+  if (c != textEndMark) return c;
+  t.inEnd = true;  // nothing after the end mark is text
+  t.in.clear();
+  t.inNext = 0;
+  return -1;
+}
+
+}  // namespace
+
+bool OpenText(TextFile& t, const std::string& name) {
+  if (t.open) {
+    FlushText(t);
+    DosClose(t.handle);
+  }
+  t.open = false;
+  t.name = CutTo(name, 80);
+  t.buffer.clear();
+  t.device = IsDeviceName(t.name);
+  t.in.clear();
+  t.inNext = 0;
+  t.inPos = 0;
+  t.inEnd = false;
+  uint16_t h = 0;
+  if (!Checked(t.name, [&] { return DosOpen(t.name, shareRead, h); })) return false;
+  t.handle = h;
+  t.open = true;
+  return true;
+}
+
+bool ReadTextLine(TextFile& t, std::string& line, bool trim) {
+  line.clear();
+  IOFailed = false;  // the result is this read's, not an earlier call's
+  if (PeekText(t) < 0) return false;
+  for (int c; (c = PeekText(t)) >= 0;) {
+    ++t.inNext;
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (PeekText(t) == '\n') ++t.inNext;
+      break;
+    }
+    if (line.size() < textLineMax) line += char(c);
+  }
+  if (trim) line = TrimRight(std::move(line));
+  return !IOFailed;
+}
+
 std::string FileNameOf(const TextFile& t) { return t.name; }
 
 bool FileExists(const std::string& name) {

@@ -33,6 +33,12 @@ struct TextFile {
   bool open = false;
   bool device = false;
   std::string buffer;  // written text not yet on disk
+  // Reading (OpenText): the bytes read ahead, the next one, the file
+  // position after them, and whether the file or an end mark (1Ah) is reached.
+  std::vector<uint8_t> in;
+  size_t inNext = 0;
+  int64_t inPos = 0;
+  bool inEnd = false;
 };
 
 // Opening, creating, closing.
@@ -57,6 +63,12 @@ bool CommitText(TextFile& t);
 bool WriteTextStr(TextFile& t, const std::string& text);
 bool WriteTextLine(TextFile& t, const std::string& text);  // text + CR LF
 bool CloseText(TextFile& t);  // writes what is buffered, then closes
+// Text input. OpenText opens the file (name cut to 80) for reading. A line
+// ends at CR LF, CR or LF and holds at most 255 characters: the rest of a
+// longer one is dropped. 1Ah ends the file. ReadTextLine is false at the end,
+// else it gives the next line (TrimRight on request) and not IOFailed.
+bool OpenText(TextFile& t, const std::string& name);
+bool ReadTextLine(TextFile& t, std::string& line, bool trim);
 
 // Block access. Positions in records, negative = the current position.
 // Results: records transferred, 0 on failure.

@@ -225,6 +225,56 @@ TEST_F(CardFilesTest, MultiUserLinksRefreshTheIndex) {
   IdxShared = false;
 }
 
+// Keys of table fields of every kind, as the card program computes them: the
+// field's text with its trailing blanks removed and then cut to 30 (so that
+// blanks inside a long text stay at the end of its key), upper case, a
+// yes/no field as Ja or Nee cut to the field's length, one blank for none.
+TEST_F(CardFilesTest, CardKeyProcKeysOfEachFieldKind) {
+  const std::vector<RawField> fields = {
+      {"TEKST", 'C', 40}, {"JN", 'L', 1}, {"JANEE", 'L', 4}, {"GETAL", 'N', 6, 2},
+      {"DATUM", 'D', 8},  {"KODE", 'C', 3}};
+  auto rec = [&](std::vector<std::string> v) {
+    std::string r = " ";
+    for (size_t i = 0; i < fields.size(); ++i) {
+      v.resize(fields.size());
+      v[i].resize(size_t(fields[i].length), ' ');
+      r += v[i];
+    }
+    return r;
+  };
+  WriteHostFile(dir.Host("SOORT.DBF"),
+                BuildTable(fields, {rec({"Jan de Vries van Oranje-Nassau tot Amsterdam", "J", "Y",
+                                         "  1.50", "20240115", "abc"}),
+                                    rec({"Piet" + std::string(26, ' ') + "zz", "n", "F", "",
+                                         "", " x"}),
+                                    rec({"", "t", " ", " -2.00", "19991231", "ABC"}),
+                                    rec({"\x82", "?", "j", "", "", ""})}));
+  DbfFile t;
+  ASSERT_TRUE(DbfOpen(t, dir.Dos("SOORT.DBF")));
+  files[4].table = &t;
+  struct {
+    int field;
+    KeyList keys;
+  } cases[] = {
+      {1, {{" ", 3}, {"JAN DE VRIES VAN ORANJE-NASSAU", 1}, {"PIET" + std::string(26, ' '), 2},
+           {"\x82", 4}}},
+      {2, {{" ", 4}, {"J", 1}, {"J", 3}, {"N", 2}}},
+      {3, {{" ", 3}, {"JA", 1}, {"JA", 4}, {"NEE", 2}}},
+      {4, {{" ", 2}, {" ", 4}, {"  1.50", 1}, {" -2.00", 3}}},
+      {5, {{" ", 2}, {" ", 4}, {"19991231", 3}, {"20240115", 1}}},
+      {6, {{" ", 4}, {" X", 2}, {"ABC", 1}, {"ABC", 3}}},
+  };
+  for (const auto& c : cases) {
+    SetKeySource(&t, c.field, 4, nullptr);
+    IdxFile ix;
+    ASSERT_TRUE(IdxBuild(ix, dir.Dos("SOORT.IX"), 30, true));
+    EXPECT_EQ(Keys(ix), c.keys) << "field " << c.field;
+    IdxClose(ix);
+  }
+  files[4].table = nullptr;
+  DbfClose(t);
+}
+
 TEST_F(CardFilesTest, CardKeyProcBuildsIndexesOfFieldsFormulasAndListLines) {
   struct {
     int cardFile, field;

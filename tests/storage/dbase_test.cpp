@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/dosfiles.h"
+#include "platform/faultfiles.h"
 #include "platform/keyboard.h"
 #include "storage/index.h"
 #include "support/lebytes.h"
@@ -602,6 +603,53 @@ TEST_F(DbaseTest, DescriptorsBeyondTheRecordAreNotRead) {
   ASSERT_TRUE(DbfOpen(table, dir.Dos("HALF.DBF")));
   EXPECT_TRUE(MessageShown("Niet alle velden kunnen gelezen worden !"));
   EXPECT_EQ(ToneLog().size(), 2u);
+}
+
+// Cards read front to back in blocks: every card as a card-by-card read
+// gives it, across the blocks' borders; a block that cannot be read is read
+// card by card without a message; this program's own write is seen.
+TEST_F(DbaseTest, ReadAheadGivesTheCardsAReadGives) {
+  const std::vector<RawField> wide = {{"NR", 'C', 8}, {"REST", 'C', 250}};
+  std::vector<std::string> records;
+  for (int i = 1; i <= 9000; ++i) {
+    std::string r = " " + std::to_string(10000000 + i) + std::string(250, char('a' + i % 26));
+    records.push_back(r);
+  }
+  WriteHostFile(dir.Host("GROOT.DBF"), BuildTable(wide, records));
+  ASSERT_TRUE(DbfOpen(table, dir.Dos("GROOT.DBF")));
+  std::string opened = test::ShownMessages();
+  ASSERT_GT(int64_t(table.cardCount) * table.recordLength, int64_t(2) << 20);  // three blocks
+  auto card = [&] { return std::string(table.buffer.begin(), table.buffer.end()); };
+  for (int32_t n = 1; n <= table.cardCount; ++n) {
+    IdxDataRef = n;
+    ASSERT_TRUE(DbfReadAhead(table));
+    ASSERT_EQ(card(), records[size_t(n - 1)]) << n;
+  }
+  // A changed card, written by this program, is read as written.
+  IdxDataRef = 5000;
+  ASSERT_TRUE(DbfReadRecord(table));
+  DbfPutField(table, 1, "CHANGED");
+  ASSERT_TRUE(DbfWriteRecord(table));
+  IdxDataRef = 4999;
+  ASSERT_TRUE(DbfReadAhead(table));
+  IdxDataRef = 5000;
+  ASSERT_TRUE(DbfReadAhead(table));
+  EXPECT_EQ(DbfGetField(table, 1), "CHANGED ");
+  // The next block fails to read (an error that is only reported): its cards
+  // come one at a time.
+  DbfDropAhead(table);
+  UseHostFileCalls(FaultFileCalls);
+  ResetFileFaults();
+  FileFaults.counted = HostCallBit(HostCall::pread);
+  FileFaults.failAt = 1;
+  FileFaults.error = ENOSPC;
+  IdxDataRef = 7000;
+  bool read = DbfReadAhead(table);
+  UseHostFileCalls(RealFileCalls);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(FileFaults.failed, 1);
+  EXPECT_EQ(card(), records[6999]);
+  EXPECT_EQ(test::ShownMessages(), opened);
 }
 
 }  // namespace

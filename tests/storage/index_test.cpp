@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <random>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/faultfiles.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "storage/idxcache.h"
@@ -19,6 +21,7 @@
 #include "support/lebytes.h"
 #include "support/messages.h"
 #include "support/screen.h"
+#include "tests/common/fault_loop.h"
 #include "tests/common/tempdir.h"
 #include "tests/storage/index_walker.h"
 
@@ -493,6 +496,43 @@ TEST_F(IndexTest, SmallCachesKeepTheTreeSound) {
   }
 }
 
+// A walk in key order passes every page once: it keeps only the pages of
+// its path, whichever way it goes, and leaves what a search had cached.
+TEST_F(IndexTest, WalkKeepsOnlyThePagesOfItsPath) {
+  std::mt19937 rng(21);
+  std::vector<std::pair<std::string, int32_t>> live;
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, Dos(), 12, true));
+  for (int i = 0; i < 20000; ++i) {
+    live.emplace_back(RandomKey(rng, 12, 26), i);
+    Add(f, live.back().first, live.back().second);
+  }
+  IdxClose(f);
+  std::sort(live.begin(), live.end());
+  IdxUnitInit();
+  ASSERT_TRUE(IdxOpenReadOnly(f, Dos(), 12, true));
+  EXPECT_EQ(WalkForward(f), live);
+  EXPECT_LE(IdxCacheUsed(), 2 * IdxMaxDepth);
+  EXPECT_EQ(WalkBackward(f), live);
+  EXPECT_LE(IdxCacheUsed(), 2 * IdxMaxDepth);
+  // A search reads pages with their neighbours and keeps them; a walk from
+  // there steps on and leaves them cached.
+  IdxKey = live[live.size() / 2].first;
+  size_t from = static_cast<size_t>(
+      std::lower_bound(live.begin(), live.end(), std::make_pair(IdxKey, INT32_MIN)) - live.begin());
+  IdxSearchKey(f);
+  ASSERT_EQ(std::make_pair(IdxKey, IdxDataRef), live[from]);
+  int cached = IdxCacheUsed();
+  EXPECT_GT(cached, 2 * IdxMaxDepth);
+  for (size_t i = from + 1; i < from + 2000; ++i) {
+    IdxNextKey(f);
+    ASSERT_EQ(std::make_pair(IdxKey, IdxDataRef), live[i]);
+  }
+  EXPECT_GE(IdxCacheUsed(), cached);
+  EXPECT_LE(IdxCacheUsed(), cached + 2 * IdxMaxDepth);
+  IdxClose(f);
+}
+
 TEST_F(IndexTest, CacheSizeDoesNotChangeTheFileBytes) {
   auto build = [&](int slots, const std::string& n) {
     std::string name = Name(n);
@@ -575,7 +615,7 @@ TEST_F(IndexTest, ReopenedFileChangesAlikeWithAnyCache) {
 
 struct Card {
   std::string key;
-  bool include;
+  bool include = true;
 };
 std::vector<Card> BuildCards;
 
@@ -631,6 +671,190 @@ TEST_F(IndexBuildTest, AbortKeyAsksAndJaErasesTheFile) {
   EXPECT_TRUE(IdxBuild(f, Dos(), 8, false));
   EXPECT_EQ(WalkForward(f).size(), 3u);
   IdxClose(f);
+}
+
+// --- the build in memory -------------------------------------------------------
+// With the default cache the build replays its inserts in memory, with the
+// classic 15 slots they go key by key through AddKey; both must leave the
+// same bytes, whatever the keys, and a build that cannot be written whole
+// must not leave a file that passes for a complete one.
+
+std::string Letters(std::mt19937& rng, size_t n, char first = 'A', int span = 26) {
+  std::string s(n, ' ');
+  for (char& c : s) c = static_cast<char>(first + static_cast<int>(rng() % unsigned(span)));
+  return s;
+}
+
+struct IndexBuildImageTest : IndexTest {
+  void TearDown() override {
+    UseHostFileCalls(RealFileCalls);
+    ResetHeapBudget();
+    IdxUpperKeys = true;
+    IndexTest::TearDown();
+  }
+  // The bytes IdxBuild and IdxClose leave with a cache of `slots`.
+  std::vector<uint8_t> Build(int slots, const std::string& name, int keyLength, bool dups) {
+    IdxCacheSlots = slots;
+    bool upper = IdxUpperKeys;
+    IdxUnitInit();
+    IdxUpperKeys = upper;
+    IdxSetKeyProc(BuildKeyProc);
+    IdxFile f;
+    EXPECT_TRUE(IdxBuild(f, Dos(name), keyLength, dups));
+    IdxClose(f);
+    return test::ReadBytes(Name(name));
+  }
+};
+
+struct KeysCase {
+  const char* what;
+  int keyLength;
+  bool duplicates;
+  bool upper;
+  std::function<std::vector<Card>()> cards;
+};
+
+std::vector<KeysCase> KeysCases() {
+  return {
+      {"random keys of 30", 30, true, true,
+       [] {
+         std::mt19937 rng(1);
+         std::vector<Card> c(20000);
+         for (auto& x : c) x.key = Letters(rng, 30);
+         return c;
+       }},
+      {"ascending numbers", 8, true, true,
+       [] {
+         std::vector<Card> c(12000);
+         for (size_t i = 0; i < c.size(); ++i) c[i].key = std::to_string(10000000 + i);
+         return c;
+       }},
+      {"descending numbers", 8, false, true,
+       [] {
+         std::vector<Card> c(12000);
+         for (size_t i = 0; i < c.size(); ++i) c[i].key = std::to_string(20000000 - i);
+         return c;
+       }},
+      // Runs of equal keys: with duplicates ordered by card; without, the
+      // later cards are refused.
+      {"equal keys, duplicates", 6, true, true,
+       [] {
+         std::mt19937 rng(2);
+         std::vector<Card> c(15000);
+         for (auto& x : c) x.key = "K" + std::to_string(rng() % 700);
+         return c;
+       }},
+      {"equal keys, no duplicates", 6, false, true,
+       [] {
+         std::mt19937 rng(3);
+         std::vector<Card> c(15000);
+         for (auto& x : c) x.key = "K" + std::to_string(rng() % 700);
+         return c;
+       }},
+      // Short keys beside longer ones that share their first bytes, zero
+      // bytes inside keys, blank keys and cards left out.
+      {"prefixes and zero bytes", 12, true, true,
+       [] {
+         std::mt19937 rng(4);
+         std::vector<Card> c(15000);
+         for (auto& x : c) {
+           x.key = Letters(rng, 1 + rng() % 12, 'A', 3);
+           if (rng() % 7 == 0) x.key[rng() % x.key.size()] = '\0';
+           if (rng() % 11 == 0) x.key = " ";
+           x.include = rng() % 13 != 0;
+         }
+         return c;
+       }},
+      {"keys longer than the key length", 5, true, true,
+       [] {
+         std::mt19937 rng(5);
+         std::vector<Card> c(8000);
+         for (auto& x : c) x.key = Letters(rng, 9, 'A', 4);
+         return c;
+       }},
+      // Without upper-case keys the comparison ignores the case of a to z.
+      {"mixed case, keys not upper-cased", 10, true, false,
+       [] {
+         std::mt19937 rng(6);
+         std::vector<Card> c(12000);
+         for (auto& x : c) x.key = Letters(rng, 10, 'A', 58);
+         return c;
+       }},
+  };
+}
+
+TEST_F(IndexBuildImageTest, DefaultCacheBuildsTheBytesOfTheClassicCache) {
+  for (const KeysCase& k : KeysCases()) {
+    SCOPED_TRACE(k.what);
+    BuildCards = k.cards();
+    IdxUpperKeys = k.upper;
+    auto classic = Build(IdxClassicCacheSlots, "A.IX1", k.keyLength, k.duplicates);
+    auto image = Build(IdxDefaultCacheSlots, "B.IX1", k.keyLength, k.duplicates);
+    EXPECT_EQ(IdxCacheUsed(), 0);  // built in memory, not through the cache
+    ASSERT_GT(classic.size(), 50u * size_t(IdxItemSize(k.keyLength)));
+    EXPECT_TRUE(classic == image);
+    if (!k.upper) continue;  // the walker compares keys as bytes
+    auto w = test::WalkIndexFile(Name("B.IX1"), k.keyLength, k.duplicates);
+    EXPECT_TRUE(w.faults.empty()) << w.faults.front();
+    size_t included = 0;
+    for (const Card& c : BuildCards) included += c.include;
+    if (k.duplicates) EXPECT_EQ(w.entries.size(), included);
+    // 1000 x keys, one step when the build closed, one at the close after it.
+    EXPECT_EQ(uint32_t(w.counter), 1000u * uint32_t(w.entries.size()) + 3);
+  }
+  IdxUpperKeys = true;
+}
+
+// An image that would pass what memory allows goes to the file as it is,
+// and the rest of the keys go through the cache.
+TEST_F(IndexBuildImageTest, ImageBeyondTheBudgetGoesOnThroughTheCache) {
+  std::mt19937 rng(7);
+  BuildCards.assign(60000, {});
+  for (auto& c : BuildCards) c.key = Letters(rng, 30);
+  auto classic = Build(IdxClassicCacheSlots, "A.IX1", 30, true);
+  HeapBudget = IdxCacheBytes(IdxDefaultCacheSlots) + (int64_t(2) << 20);  // one chunk
+  auto spilled = Build(IdxDefaultCacheSlots, "B.IX1", 30, true);
+  EXPECT_GT(IdxCacheUsed(), 0);
+  EXPECT_TRUE(classic == spilled);
+}
+
+// A write that fails anywhere in the build (the header of the new file, the
+// image's records at the close, or after the image went to the file) ends
+// it without a file, so that nobody takes a part for the index.
+TEST_F(IndexBuildImageTest, BuildThatCannotBeWrittenLeavesNoFile) {
+  std::mt19937 rng(8);
+  BuildCards.assign(60000, {});
+  for (auto& c : BuildCards) c.key = Letters(rng, 30);
+  // The whole image in memory, and one that goes to the file half way.
+  for (int64_t budget : {int64_t(0), int64_t(2) << 20}) {
+    SCOPED_TRACE(budget ? "spilled" : "in memory");
+    test::FaultPlan plan;
+    plan.calls = HostCallBit(HostCall::pwrite);
+    plan.error = ENOSPC;
+    bool ok = false;
+    IdxFile f;
+    long calls = test::ForEachFailedCall(
+        plan,
+        [&] {
+          std::filesystem::remove(Name("F.IX1"));
+          HeapBudget = budget ? IdxCacheBytes(IdxDefaultCacheSlots) + budget : DefaultHeapBudget;
+          IdxUnitInit();
+          IdxSetKeyProc(BuildKeyProc);
+        },
+        [&] { ok = IdxBuild(f, Dos("F.IX1"), 30, true); },
+        [&](long, HostCall) {
+          if (ok) IdxClose(f);
+          bool there = std::filesystem::exists(Name("F.IX1"));
+          if (!ok) {
+            EXPECT_FALSE(there);
+            return;
+          }
+          auto w = test::WalkIndexFile(Name("F.IX1"), 30, true);
+          EXPECT_TRUE(w.faults.empty()) << w.faults.front();
+          EXPECT_EQ(w.entries.size(), BuildCards.size());
+        });
+    EXPECT_GT(calls, 2);
+  }
 }
 
 // --- failures half way --------------------------------------------------------

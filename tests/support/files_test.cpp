@@ -770,5 +770,80 @@ TEST_F(FilesTest, ShellRunsTheInterpreterAndPutsTheScreenBack) {
   else unsetenv("COMSPEC");
 }
 
+// Text input: lines end at CR LF, CR or LF, whatever mix a file has; a line
+// keeps its first 255 characters; 1Ah ends the text; the last line needs no
+// line end; trimming takes blanks and control codes off the end only.
+TEST_F(FilesTest, TextLinesAsTheyEndInTheFile) {
+  const std::string long300 = std::string(250, 'a') + std::string(50, 'b');
+  struct {
+    const char* what;
+    std::string bytes;
+    bool trim;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"empty file", "", false, {}},
+      {"CR LF, CR and LF", "een\r\ntwee\rdrie\nvier\r\n", false, {"een", "twee", "drie", "vier"}},
+      {"LF CR is two ends", "a\n\rb", false, {"a", "", "b"}},
+      {"blank lines kept", "\r\n\r\nx", false, {"", "", "x"}},
+      {"no end on the last line", "@11\r\n1 Ja", false, {"@11", "1 Ja"}},
+      {"long line cut, its rest dropped", long300 + "\r\nnext", false,
+       {long300.substr(0, 255), "next"}},
+      {"end mark ends the text", "een\r\ntw\x1A" "ee\r\ndrie\r\n", false, {"een", "tw"}},
+      {"end mark after a line end", "een\r\n\x1A", false, {"een"}},
+      {"trim", "  a b \t\x01\r\n \r\n", true, {"  a b", ""}},
+      {"no trim", "a \t\r\n", false, {"a \t"}},
+      {"line across the read block", std::string(16383, 'x') + "\r\ny", false,
+       {std::string(255, 'x'), "y"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(tmp.File("TEKST.TXT"), std::ios::binary) << c.bytes;
+    TextFile t;
+    ASSERT_TRUE(OpenText(t, "D:\\TEKST.TXT"));
+    std::vector<std::string> got;
+    std::string line = "stale";
+    while (ReadTextLine(t, line, c.trim)) got.push_back(line);
+    EXPECT_EQ(got, c.lines);
+    EXPECT_FALSE(IOFailed);
+    EXPECT_FALSE(ReadTextLine(t, line, c.trim)) << "stays at the end";
+    EXPECT_TRUE(CloseText(t));
+  }
+}
+
+// A missing file is reported under its name; a read that fails asks, and
+// Opnieuw reads the line after all, Afbreken gives up with IOFailed.
+TEST_F(FilesTest, TextInputFailuresAskAndRetry) {
+  TextFile t;
+  ShowErrors = false;
+  EXPECT_FALSE(OpenText(t, "D:\\GEEN.TXT"));
+  EXPECT_TRUE(IOFailed);
+  EXPECT_EQ(IOCode, dosFileNotFound);
+  ShowErrors = true;
+  std::ofstream(tmp.File("TEKST.TXT"), std::ios::binary) << "een\r\ntwee\r\n";
+  for (bool retry : {true, false}) {
+    SCOPED_TRACE(retry ? "Opnieuw" : "Afbreken");
+    ASSERT_TRUE(OpenText(t, "D:\\TEKST.TXT"));
+    UseHostFileCalls(FaultFileCalls);
+    ResetFileFaults();
+    FileFaults.counted = HostCallBit(HostCall::pread) | HostCallBit(HostCall::read);
+    FileFaults.failAt = 1;
+    FileFaults.error = EIO;
+    AddKeys(retry ? "O" : "A");
+    std::string line;
+    bool read = ReadTextLine(t, line, true);
+    UseHostFileCalls(RealFileCalls);
+    EXPECT_EQ(FileFaults.failed, 1);
+    EXPECT_EQ(KeysLeft(), 0) << "asked";
+    EXPECT_EQ(read, retry);
+    EXPECT_EQ(IOFailed, !retry);
+    if (retry) {
+      EXPECT_EQ(line, "een");
+      EXPECT_TRUE(ReadTextLine(t, line, true));
+      EXPECT_EQ(line, "twee");
+    }
+    CloseText(t);
+  }
+}
+
 }  // namespace
 }  // namespace fc
