@@ -88,18 +88,44 @@ bool Echoing() {
          Console.winX2 == VideoColumns - 1 && Console.winY2 == VideoRows() - 1;
 }
 
-// The text as standard output gets it: glyphs, and LF as the line end.
-void Echo(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (char c : text) {
-    auto u = static_cast<uint8_t>(c);
-    if (u == '\n')
-      out += '\n';
-    else if (u != '\r' && u != 7 && u != 8)
-      AppendUtf8(out, Cp437Unicode[u]);
+// Each byte as standard output gets it: its glyph in UTF-8, LF as the line
+// end, nothing for CR, BEL and BS. Built once: a listing echoes every line.
+struct EchoCode {
+  char bytes[4];
+  uint8_t size;
+};
+
+const EchoCode* EchoTable() {
+  static EchoCode table[256];
+  static bool made = false;
+  if (!made) {
+    for (int u = 0; u < 256; ++u) {
+      std::string code;
+      if (u == '\n')
+        code = "\n";
+      else if (u != '\r' && u != 7 && u != 8)
+        AppendUtf8(code, Cp437Unicode[u]);
+      table[u].size = static_cast<uint8_t>(code.size());
+      std::memcpy(table[u].bytes, code.data(), code.size());
+    }
+    made = true;
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  return table;
+}
+
+// The text, then an LF when asked, in one write to standard output.
+void Echo(std::string_view text, bool lineEnd = false) {
+  static std::string out;  // kept between calls: no allocation per line
+  const EchoCode* table = EchoTable();
+  out.resize(text.size() * 3 + 1);
+  char* to = out.data();
+  for (char c : text) {
+    const EchoCode& code = table[static_cast<uint8_t>(c)];
+    std::memcpy(to, code.bytes, 4);
+    to += code.size;
+  }
+  if (lineEnd) *to++ = '\n';
+  std::fwrite(out.data(), 1, static_cast<size_t>(to - out.data()), stdout);
 }
 
 void PutChar(uint8_t ch) {
@@ -174,8 +200,10 @@ void ConWriteChar(uint8_t ch) {
   PutChar(ch);
 }
 
-void ConWrite(std::string_view text) {
-  if (Echoing()) Echo(text);
+namespace {
+
+// Puts the text on the screen only; CR, LF, BEL and BS act.
+void PutText(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     auto c = static_cast<uint8_t>(text[i]);
@@ -188,9 +216,18 @@ void ConWrite(std::string_view text) {
   }
 }
 
+}  // namespace
+
+void ConWrite(std::string_view text) {
+  if (Echoing()) Echo(text);
+  PutText(text);
+}
+
 void ConWriteLn(std::string_view text) {
-  ConWrite(text);
-  ConWrite("\r\n");
+  if (Echoing()) Echo(text, true);
+  PutText(text);
+  PutChar('\r');
+  PutChar('\n');
 }
 
 }  // namespace fc

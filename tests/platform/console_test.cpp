@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -167,6 +171,55 @@ TEST(Console, BellSoundsOneShortToneAndWritesNothing) {
   EXPECT_GE(tones[0].hz, 20u);
   EXPECT_GT(tones[0].ms, 0u);
   EXPECT_LE(tones[0].ms, 200u);
+}
+
+}  // namespace
+}  // namespace fc
+
+namespace fc {
+namespace {
+
+// What standard output gets while fd 1 points at a temporary file.
+std::string EchoOf(void (*write)()) {
+  std::fflush(stdout);
+  char name[] = "/tmp/fc-echo-XXXXXX";
+  int fd = mkstemp(name);
+  int saved = dup(1);
+  dup2(fd, 1);
+  write();
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  std::string got(static_cast<size_t>(lseek(fd, 0, SEEK_END)), '\0');
+  pread(fd, got.data(), got.size(), 0);
+  close(fd);
+  unlink(name);
+  return got;
+}
+
+TEST(Console, EchoWithoutTerminalIsUtf8WithLineFeeds) {
+  UseTestScreen(25, false);
+  bool was = ConsoleToStdout;
+  ConsoleToStdout = true;
+  struct Case {
+    void (*write)();
+    std::string want;
+  } cases[] = {
+      {[] { ConWriteLn("Caf\x82 \xB3\x01\x7F"); }, "Caf\xC3\xA9 \xE2\x94\x82\xE2\x98\xBA\xE2\x8C\x82\n"},
+      {[] { ConWrite("a\r\a\bb\nc"); }, "ab\nc"},
+      {[] { ConWriteLn(""); }, "\n"},
+      {[] { ConWriteLn(std::string(300, '\xDB')); },
+       [] { std::string s; for (int i = 0; i < 300; ++i) s += "\xE2\x96\x88"; return s + "\n"; }()},
+      {[] { ConWriteChar(0x82); ConWriteChar('\n'); }, "\xC3\xA9\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EchoOf(c.write), c.want);
+  // The screen gets the line as before: glyphs, then the cursor on the next row.
+  ConsoleReset();
+  EchoOf([] { ConWriteLn("Caf\x82"); });
+  EXPECT_EQ(RowText(1, 1, 5), "Caf\x82 ");
+  EXPECT_EQ(WhereX(), 1);
+  EXPECT_EQ(WhereY(), 2);
+  ConsoleToStdout = was;
 }
 
 }  // namespace
