@@ -2,6 +2,7 @@
 
 #include "definition/config.h"
 #include "definition/snapshot.h"
+#include "designer/carddesign.h"
 #include "designer/indexes.h"
 #include "designer/layoutops.h"
 #include "designer/listedit.h"
@@ -136,7 +137,7 @@ void EditDetailList() {
 }  // namespace
 
 const std::vector<PullDownItem> CardDesignItems = {
-    {"Kaartopmaak"},
+    {"Kaartopmaak", EditCardLayout},
     {"Volgorde wijzigen velden"},
     {"Instellingen ~memovelden"},
     {"Verwijderen ~ongebruikte velden"},

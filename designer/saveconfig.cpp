@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "storage/dbase.h"
 #include "storage/index.h"
+#include "support/files.h"
 #include "support/keys.h"
 #include "support/menus.h"
 #include "support/screen.h"
@@ -39,8 +40,22 @@ bool SaveConfigScreen(bool exit) {
   ClearWorkArea();
   ItemNotAvailable(SaveItem);
   if (!exit || !AskEnd()) return false;
+  std::string table = MainDbf.file.name;
   CloseConfigFiles();
+  UndoUnsavedTableChanges(table);
   return true;
+}
+
+void UndoUnsavedTableChanges(const std::string& table) {
+  if (DbfRestructured) {
+    // The cards wait in the .BAK: it becomes the table again.
+    MessageWait("Database bestand " + table + " blijft ongewijzigd.");
+    EraseFile(table);
+    RenameFile(ChangeExt(table, ".BAK"), table);
+    DbfRestructured = false;
+  } else if (NewDatabaseCreated && !StructureChangeAgreed) {
+    EraseFile(table);
+  }
 }
 
 void CloseConfigFiles() {

@@ -1,5 +1,7 @@
 #include "designer/startup.h"
 
+#include "designer/cardfields.h"
+#include "designer/layoutedit.h"
 #include "designer/state.h"
 #include "designer/welcome.h"
 #include "editor/startup.h"
@@ -16,6 +18,8 @@ void DesignerStartup() {
   HandlesExtend();
   BreakOffInstall();
   DesignerStateUnitInit();
+  LayoutEditUnitInit();
+  CardFieldsUnitInit();
   InstallFormulaHooks(&EditedConfigName);
 }
 

@@ -68,6 +68,14 @@ void AddKeys(std::string_view text);  // code page 437 text, one key a byte
 // key pressed while the program works); a blocking read takes it at once.
 void AddKeyAfterPolls(Key key, int polls);
 int KeysLeft();
+// Lockstep: a scripted key is seen waiting (KeyPressed) only while gate says
+// so, or when it was added as typed ahead; a blocking read takes it at once.
+// Screens that drop type-ahead then leave the script alone. nullptr: off
+// (every key waits at once); UseKeyScript switches it off. In lockstep a
+// read that finds the script empty gets the first key that
+// KeyScriptEndedProc adds, not Esc.
+void KeyScriptLockstep(bool (*gate)());
+void AddKeyTypedAhead(Key key);
 // Makes the end of the script the end of input, as for standard input that
 // has ended: no key waiting, KeyInputEnded true, Esc for blocking reads.
 void EndKeyInput();

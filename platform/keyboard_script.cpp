@@ -16,6 +16,8 @@ namespace {
 struct ScriptState {
   std::deque<Key> keys;
   std::deque<int> polls;  // per key: polls that still miss it
+  std::deque<bool> ahead;  // per key: typed ahead, waiting whatever the gate says
+  bool (*gate)() = nullptr;  // lockstep: whether the program may see a key waiting
   bool ends = false;     // the script's end is the end of input
   long emptyPolls = 0;   // polls in a row on an empty script
 };
@@ -27,10 +29,13 @@ bool ScriptRead(Key& k) {
     k = S.keys.front();
     S.keys.pop_front();
     S.polls.pop_front();
+    S.ahead.pop_front();
     return true;
   }
   if (S.ends) return false;
   KeyScriptEndedProc();
+  // In lockstep the keys the end gave are what the waiting read gets.
+  if (S.gate && !S.keys.empty()) return ScriptRead(k);
   k = KeyEsc;
   return true;
 }
@@ -40,7 +45,7 @@ bool ScriptPressed() {
     --S.polls.front();
     return false;
   }
-  if (!S.keys.empty()) return true;
+  if (!S.keys.empty() && (!S.gate || S.ahead.front() || S.gate())) return true;
   if (!S.ends && ++S.emptyPolls > EmptyScriptPolls) {
     S.emptyPolls = 0;
     KeyScriptEndedProc();
@@ -67,7 +72,15 @@ void AddKey(Key key) { AddKeyAfterPolls(key, 0); }
 void AddKeyAfterPolls(Key key, int polls) {
   S.keys.push_back(key);
   S.polls.push_back(polls);
+  S.ahead.push_back(false);
 }
+
+void AddKeyTypedAhead(Key key) {
+  AddKey(key);
+  S.ahead.back() = true;
+}
+
+void KeyScriptLockstep(bool (*gate)()) { S.gate = gate; }
 
 void AddKeys(std::initializer_list<Key> keys) {
   for (Key k : keys) AddKey(k);

@@ -1,5 +1,6 @@
 #include "tests/designer/designer_fixture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -10,6 +11,10 @@
 #include "definition/config.h"
 #include "definition/layouts.h"
 #include "definition/snapshot.h"
+#include "editor/txtkeys.h"
+#include "editor/txtloop.h"
+#include "designer/cardfields.h"
+#include "designer/layoutedit.h"
 #include "designer/mainmenu.h"
 #include "designer/saveconfig.h"
 #include "designer/state.h"
@@ -60,6 +65,10 @@ void DesignerTest::SetUp() {
   SnapshotUnitInit();
   MenuUnitInit();
   DesignerStateUnitInit();
+  TxtEngineInit();
+  TxtPollMicros = 0;
+  LayoutEditUnitInit();
+  CardFieldsUnitInit();
   ClearMasterSnapshot();
   InstallDesignerKeys();
   Args({});
@@ -138,6 +147,25 @@ bool MessageIs(const std::string& text) {
   std::string shown = MessageText;
   for (size_t at; (at = shown.find("\r\n")) != std::string::npos;) shown.replace(at, 2, " ");
   return shown.rfind(text, 0) == 0;
+}
+
+std::string DefRecordsTool() {
+  const char* src = std::getenv("FC_TEST_SOURCE_DIR");
+  return "/usr/bin/python3 '" + std::string(src ? src : ".") + "/tests/tools/defrecords.py'";
+}
+
+std::vector<std::string> DefRecords(const std::string& hostFile, const std::string& codes, int& rc) {
+  std::vector<std::string> lines;
+  FILE* p = popen((DefRecordsTool() + " '" + hostFile + "' " + codes).c_str(), "r");
+  if (!p) return lines;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) {
+    std::string s = buf;
+    if (!s.empty() && s.back() == '\n') s.pop_back();
+    lines.push_back(s);
+  }
+  rc = pclose(p);
+  return lines;
 }
 
 std::string MenuShown(const std::string& item) {

@@ -53,6 +53,11 @@ int RowOf(const std::string& cp437);
 std::string NotAvailable(const std::string& item);
 // The message window's text, unwrapped, begins with text.
 bool MessageIs(const std::string& text);
+// The independent reader of a definition's records (tests/tools/defrecords.py)
+// as a command, and its output lines for these codes of a host file, with
+// its exit code in rc.
+std::string DefRecordsTool();
+std::vector<std::string> DefRecords(const std::string& hostFile, const std::string& codes, int& rc);
 // A menu item as the screen holds it: single inner blanks are code 255.
 std::string MenuShown(const std::string& item);
 

@@ -23,24 +23,10 @@
 namespace fc::test {
 namespace {
 
-std::string Tool() {
-  const char* src = std::getenv("FC_TEST_SOURCE_DIR");
-  return "/usr/bin/python3 '" + std::string(src ? src : ".") + "/tests/tools/defrecords.py'";
-}
+std::string Tool() { return DefRecordsTool(); }
 
-// The tool's output lines for these codes of a host file; the exit code in rc.
 std::vector<std::string> Records(const std::string& hostFile, const std::string& codes, int& rc) {
-  std::vector<std::string> lines;
-  FILE* p = popen((Tool() + " '" + hostFile + "' " + codes).c_str(), "r");
-  if (!p) return lines;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) {
-    std::string s = buf;
-    if (!s.empty() && s.back() == '\n') s.pop_back();
-    lines.push_back(s);
-  }
-  rc = pclose(p);
-  return lines;
+  return DefRecords(hostFile, codes, rc);
 }
 
 // A field item as the file has it, trailing blanks removed.

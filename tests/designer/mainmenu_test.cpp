@@ -113,9 +113,14 @@ TEST_F(MainMenuTest, F10SaysTheSaveIsNotThereAndTheMenuFollows) {
 // "Kaartontwerp" runs its first item without a pull-down.
 TEST_F(MainMenuTest, WithoutCardFieldsOnlyTheCardDesignerAndEinde) {
   CardLayoutFree(MainCardLayout);
+  // The card designer opens at once; leaving it tells of the fields not on the card.
   ScriptWaits({{[] {
-                  EXPECT_TRUE(MessageIs(NotAvailable("Kaartopmaak")));
+                  EXPECT_EQ(Row(1).substr(0, 8), "F3=Help ");
                   EXPECT_FALSE(MenuHas("Volgorde wijzigen velden"));
+                },
+                "{F7}"},
+               {[] { EXPECT_TRUE(MessageIs("Er zijn 9 velden van het dBASE bestand")); }, " "},
+               {[] {
                   for (const char* item : {"Lijst", "Bestand", "Afdrukken", "WP-Shell", "Opties"})
                     EXPECT_EQ(Row(1).find(item), std::string::npos) << item;
                   EXPECT_NE(Row(1).find("Einde"), std::string::npos);
@@ -124,7 +129,7 @@ TEST_F(MainMenuTest, WithoutCardFieldsOnlyTheCardDesignerAndEinde) {
   ToneLog().clear();
   AddKeysOf("L{Right}{Left}{Enter}");
   DesignerMainMenu();
-  EXPECT_EQ(WaitsMet, 1);
+  EXPECT_EQ(WaitsMet, 3);
   EXPECT_TRUE(QuitRequested);
   ASSERT_FALSE(ToneLog().empty());
   EXPECT_EQ(ToneLog()[0].hz, 165u);  // "L" chooses nothing
@@ -162,7 +167,7 @@ TEST_F(MainMenuTest, EveryPullDownItemChosenOnce) {
       ++chosen;
     }
   }
-  EXPECT_EQ(chosen, 25);  // all but the hidden and the built ones
+  EXPECT_EQ(chosen, 24);  // all but the hidden and the built ones
 }
 
 TEST_F(MainMenuTest, TheMainListItemExplainsTheListEditor) {
