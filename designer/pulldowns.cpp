@@ -6,6 +6,8 @@
 #include "designer/indexes.h"
 #include "designer/layoutops.h"
 #include "designer/listedit.h"
+#include "designer/printedit.h"
+#include "designer/printers.h"
 #include "designer/state.h"
 #include "designer/titles.h"
 #include "designer/unbuilt.h"
@@ -39,6 +41,9 @@ MenuSet CardDesignDisabled() {
   if (MainTableCardFields() >= MainDbf.fieldCount) off.set(4);
   return off;
 }
+
+void EditClipRecordLayout() { EditPrintLayout(ClipRecordLayout); }
+void EditClipListLayout() { EditPrintLayout(ClipListLayout); }
 
 void CopyClipListToCard() {
   if (ConfirmReplaceLayout(true)) CopyPrintLayout(ClipListLayout, ClipRecordLayout);
@@ -164,12 +169,12 @@ const std::vector<PullDownItem> FileItems = {
 };
 
 const std::vector<PullDownItem> PrintItems = {
-    {"Printerdefinities  "},
+    {"Printerdefinities  ", EditPrinters},
 };
 
 const std::vector<PullDownItem> ClipboardItems = {
-    {"Kaartopmaak prikbord"},
-    {"Lijstopmaak prikbord"},
+    {"Kaartopmaak prikbord", EditClipRecordLayout},
+    {"Lijstopmaak prikbord", EditClipListLayout},
     {"Kopie l~ijstopmaak naar kaartopmaak", CopyClipListToCard},
     {"Kopie kaart~opmaak naar lijstopmaak", CopyClipCardToList},
     {"Aanmaken ~standaard kaartopmaak", MakeDefaultClipCard},

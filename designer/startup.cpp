@@ -2,6 +2,8 @@
 
 #include "designer/cardfields.h"
 #include "designer/layoutedit.h"
+#include "designer/printedit.h"
+#include "designer/printers.h"
 #include "designer/state.h"
 #include "designer/welcome.h"
 #include "editor/startup.h"
@@ -20,6 +22,8 @@ void DesignerStartup() {
   DesignerStateUnitInit();
   LayoutEditUnitInit();
   CardFieldsUnitInit();
+  PrintersUnitInit();
+  PrintEditUnitInit();
   InstallFormulaHooks(&EditedConfigName);
 }
 

@@ -12,6 +12,8 @@ void DesignerStateUnitInit() {
   UserConfigMode = NewDatabaseCreated = StructureChangeAgreed = false;
   DbfRestructured = ConfigChanged = CompressOnSave = QuitRequested = false;
   OverlaysInEms = false;
+  CurrentPrinter = 1;
+  EdIncludeFieldName = EdTotalsAllowed = false;
   CardMenuChoice = ListMenuChoice = FileMenuChoice = PrintMenuChoice = 1;
   ClipboardMenuChoice = OptionsMenuChoice = 1;
   WelcomeMenuChoice = ChangeMenuChoice = NewMenuChoice = 1;
@@ -30,6 +32,8 @@ void ResetDesignerState() {
   DbfRestructured = ConfigChanged = CompressOnSave = false;
   FileMenuChoice = ClipboardMenuChoice = PrintMenuChoice = OptionsMenuChoice = 1;
   CardMenuChoice = 1;
+  CurrentPrinter = 1;
+  EdIncludeFieldName = EdTotalsAllowed = false;
   SetConfigDefaults();
 }
 

@@ -16,6 +16,12 @@ inline bool DbfRestructured = false;  // the old cards wait in the .BAK file
 inline bool ConfigChanged = false;    // a change the layout comparisons do not see
 inline bool CompressOnSave = false;
 inline bool QuitRequested = false;    // ends every menu loop
+// The printer slot being edited, and the print layout editor's last answer
+// to whether a new item's field name goes into the text and whether a
+// footer-like layout (numbers may print totals) is being edited.
+inline int CurrentPrinter = 1;
+inline bool EdIncludeFieldName = false;
+inline bool EdTotalsAllowed = false;
 // "-R" asked for the overlays in expanded memory; there are none to move.
 inline bool OverlaysInEms = false;
 

@@ -356,6 +356,15 @@ uint8_t DosFileSize(uint16_t handle, uint32_t& size) {
   return 0;
 }
 
+bool DosSameFile(uint16_t a, uint16_t b) {
+  HandleEntry* x = Find(a);
+  HandleEntry* y = Find(b);
+  if (!x || !y) return false;
+  struct stat sa, sb;
+  if (Host().fstat(x->fd, &sa) != 0 || Host().fstat(y->fd, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 uint32_t DosTimeFromHost(long long unixTime) {
   time_t t = time_t(unixTime);
   struct tm tm;
@@ -496,6 +505,16 @@ uint8_t DosReplace(const std::string& oldPath, const std::string& newPath) {
       (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR) || HeldByHost(newHost)))
     return dosAccessDenied;
   return Host().rename(oldHost.c_str(), newHost.c_str()) == 0 ? 0 : Err();
+}
+
+uint8_t DosLink(const std::string& oldPath, const std::string& newPath) {
+  std::string oldHost, newHost;
+  int d1 = 0, d2 = 0;
+  if (uint8_t rc = DosToHost(oldPath, oldHost, &d1)) return rc;
+  if (uint8_t rc = DosToHost(newPath, newHost, &d2)) return rc == dosFileNotFound ? 5 : rc;
+  if (d1 != d2) return dosNotSameDevice;
+  if (Host().link(oldHost.c_str(), newHost.c_str()) == 0) return 0;
+  return errno == EEXIST ? dosAccessDenied : Err();
 }
 
 uint8_t DosMkDir(const std::string& dosPath) {

@@ -36,6 +36,9 @@ uint8_t DosSeek(uint16_t handle, int64_t offset, int whence, int64_t& newPos);
 uint8_t DosFileSize(uint16_t handle, uint32_t& size);
 uint8_t DosGetFTime(uint16_t handle, uint32_t& dosTime);
 uint8_t DosSetFTime(uint16_t handle, uint32_t dosTime);
+// The two open handles are one file (same device and inode: a hard link, another
+// spelling of the name); false when either handle is not open.
+bool DosSameFile(uint16_t a, uint16_t b);
 
 // Byte-range locks: exclusive, non-blocking, remembered per open file and
 // unlocked exactly. A range held elsewhere gives 33; length 0 gives 1.
@@ -49,6 +52,8 @@ uint8_t DosUnlockFrom(uint16_t handle, uint32_t start);
 uint8_t DosErase(const std::string& dosPath);                             // 5 while held open
 uint8_t DosRename(const std::string& oldPath, const std::string& newPath);  // never replaces
 uint8_t DosReplace(const std::string& oldPath, const std::string& newPath); // atomic, replaces
+// A second name for an existing file (a hard link); never replaces (5).
+uint8_t DosLink(const std::string& oldPath, const std::string& newPath);
 uint8_t DosMkDir(const std::string& dosPath);
 uint8_t DosRmDir(const std::string& dosPath);
 // Whether any handle (of any process) holds the file open.

@@ -294,8 +294,12 @@ bool DbfCreate(DbfFile& t, const std::string& name) {
 int DbfFieldNo(const DbfFile& t, const std::string& name) {
   std::string key = TrimRight(CutTo(name, 10));
   UpperStr(key);
-  for (int n = 1; n <= t.fieldCount; ++n)
-    if (t.fields[n].name == key) return n;
+  // Tables of other tools store their names in lower case.
+  for (int n = 1; n <= t.fieldCount; ++n) {
+    std::string stored = TrimRight(t.fields[n].name);
+    UpperStr(stored);
+    if (stored == key) return n;
+  }
   return 0;
 }
 
@@ -417,6 +421,45 @@ bool DbfAppend(DbfFile& t) {
   if (locked) DbfUnlock(t.file, CountPos, 4);
   return ok;
 }
+
+bool DbfHoldFlag(DbfFile& t) {
+  if (t.buffer.empty() || IdxDataRef <= 0) return false;
+  if (t.heldFlag) DbfReleaseFlag(t);
+  auto pos = int32_t(RecordPos(t, IdxDataRef));
+  if (DbfShared(t) && !DbfLock(t.file, pos, 1)) return false;
+  t.heldFlag = IdxDataRef;
+  t.bufferedCard = -1;  // the flag must come from the file, not the buffer
+  if (DbfReadRecord(t)) return true;
+  DbfReleaseFlag(t);
+  return false;
+}
+
+void DbfReleaseFlag(DbfFile& t) {
+  if (t.heldFlag == 0) return;
+  if (DbfShared(t)) DbfUnlock(t.file, int32_t(RecordPos(t, t.heldFlag)), 1);
+  t.heldFlag = 0;
+}
+
+bool DbfSetDeletionFlag(char flag, DbfFile& t, bool withRecord) {
+  bool ownHold = t.heldFlag != IdxDataRef;
+  if (ownHold && !DbfHoldFlag(t)) return false;
+  char now = char(t.buffer[0]);
+  bool ok = false;
+  if (now == ' ') {
+    t.buffer[0] = uint8_t(flag);
+    int64_t pos = RecordPos(t, IdxDataRef);
+    ok = withRecord ? DbfWriteAt(t.file, pos, t.recordLength, t.buffer.data())
+                    : DbfWriteAt(t.file, pos, 1, t.buffer.data());
+    if (!ok) t.bufferedCard = -1;
+  } else if (now == '*' || now == '+') {
+    DbfReleaseFlag(t);  // never held while the message waits for a key
+    ShowTableError("Kaart is geblokkeerd.");
+  }
+  if (ownHold) DbfReleaseFlag(t);
+  return ok;
+}
+
+bool DbfMarkDeleted(DbfFile& t, bool withRecord) { return DbfSetDeletionFlag('*', t, withRecord); }
 
 std::string DbfFieldToText(const uint8_t* record, char type, int offset, int length) {
   std::string text = FieldBytes(record, offset, length);

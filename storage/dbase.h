@@ -45,6 +45,7 @@ struct DbfFile {
   bool memoFlag = false;          // bit 7 of header byte 0
   bool readWrite = false;
   bool sharedDrive = false;       // on a drive other programs may share
+  int32_t heldFlag = 0;           // card whose flag byte DbfHoldFlag locked; 0 = none
   // Cards read ahead for DbfReadAhead: aheadCards cards of aheadLength bytes
   // from card aheadFirst on; a negative count marks cards that could not be
   // read as a block and are read one by one.
@@ -98,6 +99,23 @@ bool DbfWriteHeader(DbfFile& table, bool memoFlag);
 bool DbfWriteFieldDesc(DbfFile& table, int n);
 bool DbfWriteFieldDescs(DbfFile& table);
 bool DbfWriteTerminator(DbfFile& table);
+
+// The deletion flag of card IdxDataRef: the card is read afresh from the
+// file under the lock of its first byte (shared tables), so that buffer[0]
+// is the flag as another program may just have set it. The lock stays until
+// DbfReleaseFlag; meanwhile the caller may change the buffered card, which
+// DbfSetDeletionFlag then writes whole. False when the lock or read failed.
+bool DbfHoldFlag(DbfFile& table);
+void DbfReleaseFlag(DbfFile& table);
+// Writes flag into card IdxDataRef when the file holds a blank there, under
+// the card's lock (taken here unless the caller holds it): the flag byte,
+// or with withRecord the whole buffered card, so that the fields and the
+// flag go out in one write. A "*" or "+" there (another program removed or
+// blocks the card) is refused with "Kaart is geblokkeerd.", the lock
+// released first, the caller's too; any other flag is left alone. True when
+// the flag was written.
+bool DbfSetDeletionFlag(char flag, DbfFile& table, bool withRecord = false);
+bool DbfMarkDeleted(DbfFile& table, bool withRecord = false);
 
 // Shows DbfError number 1, 2 or 3 for the value (card or field number).
 void DbfError(const DbfFile& table, int number, int32_t value);

@@ -1,5 +1,6 @@
 #include "support/files.h"
 
+#include <algorithm>
 #include <random>
 
 #include "platform/clock.h"
@@ -274,6 +275,51 @@ bool CloseText(TextFile& t) {
     IOFailed = true;
   }
   return written && ok;
+}
+
+namespace {
+
+constexpr uint32_t DosEofBlock = 128;  // where a text file's 1Ah is looked for
+
+// Puts the handle on the first 1Ah of the file's last 128 bytes, else at
+// its end.
+uint8_t PositionForAppend(uint16_t h) {
+  int64_t end = 0;
+  if (uint8_t rc = DosSeek(h, 0, SEEK_END, end)) return rc;
+  uint8_t tail[DosEofBlock];
+  int64_t from = end > int64_t(DosEofBlock) ? end - DosEofBlock : 0;
+  uint32_t got = 0;
+  if (uint8_t rc = DosRead(h, from, tail, uint32_t(end - from), got)) return rc;
+  for (uint32_t i = 0; i < got; ++i)
+    if (tail[i] == 0x1A) return DosSeek(h, from + i, SEEK_SET, end);
+  return 0;
+}
+
+uint8_t OpenForAppend(const std::string& name, bool device, uint16_t& h) {
+  if (uint8_t rc = DosOpen(name, shareReadWrite, h)) return rc;
+  uint8_t rc = device ? 0 : PositionForAppend(h);
+  if (rc) DosClose(h);
+  return rc;
+}
+
+}  // namespace
+
+bool AppendTextFile(TextFile& t, const std::string& name) {
+  if (t.open) {
+    FlushText(t);
+    DosClose(t.handle);
+  }
+  t.open = false;
+  t.name = CutTo(name, PathMax);
+  t.buffer.clear();
+  t.device = IsDeviceName(t.name);
+  uint16_t h = 0;
+  if (!Checked("Toevoegen aan " + t.name, [&] { return OpenForAppend(t.name, t.device, h); }))
+    return false;
+  t.handle = h;
+  t.open = true;
+  if (!t.device) t.buffer.reserve(TextBufferSize);
+  return true;
 }
 
 uint16_t ReadBlock(FileRecord& f, int32_t pos, uint16_t count, void* buf) {
@@ -604,6 +650,65 @@ bool ReplaceFile(const std::string& oldName, const std::string& newName) {
   std::string target = DirPart(oldName) + NamePart(newName);
   return Checked("Hernoem " + oldName + " naar " + NamePart(newName),
                  [&] { return DosReplace(oldName, target); });
+}
+
+bool LinkFile(const std::string& name, const std::string& newName) {
+  std::string target = DirPart(name) + NamePart(newName);
+  return Checked("Hernoem " + name + " naar " + NamePart(newName),
+                 [&] { return DosLink(name, target); });
+}
+
+namespace {
+
+constexpr uint32_t CopyNoticeBytes = 40000;  // a copy this long says so
+
+// The bytes of the open source into the open destination, block by block;
+// false at the first failure (reported).
+bool CopyBlocks(FileRecord& from, FileRecord& to, uint8_t* buffer, uint16_t size,
+                uint32_t length) {
+  for (uint32_t done = 0; done < length;) {
+    auto n = uint16_t(std::min<uint32_t>(size, length - done));
+    if (ReadBlock(from, int32_t(done), n, buffer) != n) return false;
+    if (WriteBlock(to, int32_t(done), n, buffer) != n) return false;
+    done += n;
+  }
+  return true;
+}
+
+// Copies the open source into the created destination and closes it.
+bool CopyOpenFile(FileRecord& from, FileRecord& to, const std::string& what, uint8_t* buffer,
+                  uint16_t size) {
+  uint32_t length = FileSizeOf(from);
+  bool notice = length > CopyNoticeBytes || length > 4u * size;
+  if (notice) ShowMessage(what);
+  uint32_t stamp = 0;
+  bool ok = CopyBlocks(from, to, buffer, size, length) && FlushFile(to);
+  if (ok && FileTimeOf(from, stamp))
+    ok = Checked("Schrijven naar " + to.name, [&] { return DosSetFTime(to.handle, stamp); });
+  ok = CloseFile(to) && ok;
+  if (notice) CloseMessage();
+  return ok;
+}
+
+}  // namespace
+
+bool CopyFileKeepDate(const std::string& source, const std::string& destination,
+                      uint8_t* buffer, uint16_t size) {
+  FileRecord from, to;
+  if (!buffer || size == 0 || !OpenReadOnly(from, source, 1)) return false;
+  bool existed = FileExists(destination);
+  bool created = CreateFileAsk(to, destination, 1);
+  bool ok = created &&
+            CopyOpenFile(from, to, source + " wordt gekopieerd naar " + destination + " ...",
+                         buffer, size);
+  CloseFile(from);
+  if (!ok && (created || !existed)) {
+    SavedValue<bool> quiet(ShowErrors, false);
+    if (FileExists(destination)) EraseFile(destination);
+  }
+  // The closes after a failure must not make it look like success.
+  IOFailed = !ok;
+  return ok;
 }
 
 void ShellToDos(std::vector<uint8_t>& screenBuffer, const std::string& programName) {

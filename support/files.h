@@ -63,6 +63,9 @@ bool CommitText(TextFile& t);
 bool WriteTextStr(TextFile& t, const std::string& text);
 bool WriteTextLine(TextFile& t, const std::string& text);  // text + CR LF
 bool CloseText(TextFile& t);  // writes what is buffered, then closes
+// Opens an existing text file for adding lines at its end (over a 1Ah that
+// ends it, as DOS editors leave one); context "Toevoegen aan " + name.
+bool AppendTextFile(TextFile& t, const std::string& name);
 // Text input. OpenText opens the file (name cut to 80) for reading. A line
 // ends at CR LF, CR or LF and holds at most 255 characters: the rest of a
 // longer one is dropped. 1Ah ends the file. ReadTextLine is false at the end,
@@ -105,6 +108,15 @@ bool CanWriteDir(const std::string& path);     // write-rights probe in DirPart(
 bool EraseFile(const std::string& name);
 bool RenameFile(const std::string& oldName, const std::string& newName);  // within old's directory
 bool ReplaceFile(const std::string& oldName, const std::string& newName);  // rename over newName
+// A second name (a hard link) for an existing file; newName must not exist.
+// Context "Hernoem " + name + " naar " + name part of the new name.
+bool LinkFile(const std::string& name, const std::string& newName);
+// Copies source to destination (asking before an existing one is replaced)
+// through the buffer, in blocks of size bytes, and gives the copy the
+// source's date and time; a long copy says so in the message window. A copy
+// that fails half way is erased again. True when every byte was copied.
+bool CopyFileKeepDate(const std::string& source, const std::string& destination,
+                      uint8_t* buffer, uint16_t size);
 // Temporary DOS shell; screenBuffer receives the screen's cells (character,
 // attribute) while it runs.
 void ShellToDos(std::vector<uint8_t>& screenBuffer, const std::string& programName);

@@ -15,6 +15,8 @@
 #include "editor/txtloop.h"
 #include "designer/cardfields.h"
 #include "designer/layoutedit.h"
+#include "designer/printedit.h"
+#include "designer/printers.h"
 #include "designer/mainmenu.h"
 #include "designer/saveconfig.h"
 #include "designer/state.h"
@@ -69,6 +71,8 @@ void DesignerTest::SetUp() {
   TxtPollMicros = 0;
   LayoutEditUnitInit();
   CardFieldsUnitInit();
+  PrintersUnitInit();
+  PrintEditUnitInit();
   ClearMasterSnapshot();
   InstallDesignerKeys();
   Args({});

@@ -1,5 +1,9 @@
 #include "storage/dbase.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
@@ -650,6 +654,82 @@ TEST_F(DbaseTest, ReadAheadGivesTheCardsAReadGives) {
   EXPECT_EQ(FileFaults.failed, 1);
   EXPECT_EQ(card(), records[6999]);
   EXPECT_EQ(test::ShownMessages(), opened);
+}
+
+}  // namespace
+}  // namespace fc
+
+namespace fc {
+namespace {
+
+// The removal flag goes in only over a blank one as the file holds it now,
+// whatever the buffer says: another program's "+" or "*" stays, with the
+// message; the fields go with the flag only when asked for.
+TEST_F(DbaseTest, DeletionFlagIsWrittenOnlyOverABlankOnDisk) {
+  struct Case {
+    char onDisk;
+    bool withRecord;
+    bool written;
+  } cases[] = {{'x', false, false}, {' ', false, true}, {' ', true, true},
+               {'+', false, false}, {'+', true, false}, {'*', true, false}};
+  for (const Case& c : cases) {
+    DbfClose(table);
+    ASSERT_TRUE(OpenBuilt({kCard1, kCard1}));
+    IdxShared = true;
+    IdxDataRef = 2;
+    ASSERT_TRUE(DbfReadRecord(table));
+    std::vector<uint8_t> raw = ReadHostFile(dir.Host("KLANT.DBF"));
+    size_t flagAt = size_t(table.headerLength + table.recordLength);
+    raw[flagAt] = uint8_t(c.onDisk);  // set by another program after our read
+    WriteHostFile(dir.Host("KLANT.DBF"), raw);
+    // Fields meant to go out with the flag are changed under its lock.
+    if (c.withRecord) ASSERT_TRUE(DbfHoldFlag(table));
+    DbfPutField(table, 1, "Veranderd");
+    if (!c.written && c.onDisk != 'x') PressKeys(1);
+    EXPECT_EQ(DbfMarkDeleted(table, c.withRecord), c.written) << c.onDisk;
+    EXPECT_EQ(MessageShown("Kaart is geblokkeerd."), !c.written && c.onDisk != 'x') << c.onDisk;
+    // A refusal drops the lock before its message; else the caller's stays.
+    EXPECT_EQ(table.heldFlag, c.withRecord && c.written ? 2 : 0) << c.onDisk;
+    DbfReleaseFlag(table);
+    std::vector<uint8_t> after = ReadHostFile(dir.Host("KLANT.DBF"));
+    EXPECT_EQ(char(after[flagAt]), c.written ? '*' : c.onDisk);
+    std::string name(after.begin() + long(flagAt) + 1, after.begin() + long(flagAt) + 11);
+    EXPECT_EQ(name, c.written && c.withRecord ? "Veranderd " : "Jansen    ") << c.onDisk;
+    EXPECT_EQ(char(after[size_t(table.headerLength)]), ' ') << "card 1 untouched";
+    IdxShared = false;
+    test::ResetTableUnits();
+  }
+  changed = "KLANT.DBF";
+}
+
+// A caller that holds the flag tests it and changes the card in between; a
+// second program cannot take the lock meanwhile.
+TEST_F(DbaseTest, HeldFlagKeepsOtherProgramsOut) {
+  ASSERT_TRUE(OpenBuilt({kCard1}));
+  IdxShared = true;
+  IdxDataRef = 1;
+  ASSERT_TRUE(DbfHoldFlag(table));
+  EXPECT_EQ(table.heldFlag, 1);
+  int32_t at = table.headerLength;
+  std::string host = dir.Host("KLANT.DBF");
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = open(host.c_str(), O_RDWR);
+    struct flock l = {};
+    l.l_type = F_WRLCK;
+    l.l_start = at;
+    l.l_len = 1;
+    _exit(fd >= 0 && fcntl(fd, F_OFD_SETLK, &l) == -1 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the byte is locked";
+  EXPECT_TRUE(DbfMarkDeleted(table, false));
+  DbfReleaseFlag(table);
+  EXPECT_EQ(table.heldFlag, 0);
+  EXPECT_EQ(char(ReadHostFile(host)[size_t(at)]), '*');
+  IdxShared = false;
+  changed = "KLANT.DBF";
 }
 
 }  // namespace

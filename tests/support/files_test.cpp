@@ -1,5 +1,6 @@
 #include "support/files.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -843,6 +844,98 @@ TEST_F(FilesTest, TextInputFailuresAskAndRetry) {
     }
     CloseText(t);
   }
+}
+
+}  // namespace
+}  // namespace fc
+
+namespace fc {
+namespace {
+
+// A copy carries every byte and the source's date; one that fails at any
+// host call leaves no destination behind and reports the failure.
+TEST_F(FilesTest, CopyKeepsDateAndLeavesNothingHalfWritten) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += char('a' + i % 26);
+  std::ofstream(tmp.File("BRON.DEF")) << text;
+  struct timespec old[2] = {{0, UTIME_OMIT}, {946684800, 0}};  // 1 Jan 2000
+  ASSERT_EQ(utimensat(AT_FDCWD, tmp.File("BRON.DEF").c_str(), old, 0), 0);
+  std::vector<uint8_t> buffer(1024);
+  ASSERT_TRUE(CopyFileKeepDate("D:\\BRON.DEF", "D:\\DOEL.DEF", buffer.data(), 1024));
+  EXPECT_EQ(ReadAll(tmp.File("DOEL.DEF")), text);
+  struct stat st;
+  ASSERT_EQ(stat(tmp.File("DOEL.DEF").c_str(), &st), 0);
+  EXPECT_EQ(DosTimeFromHost(st.st_mtime), DosTimeFromHost(946684800));
+  EXPECT_FALSE(test::OnScreen("wordt gekopieerd")) << "the message closes again";
+  EXPECT_EQ(DosOpenHandles(), 0);
+
+  AddKeys("N");  // an existing destination is replaced only when the user says so
+  EXPECT_FALSE(CopyFileKeepDate("D:\\BRON.DEF", "D:\\DATA\\KAART.DBF", buffer.data(), 1024));
+  EXPECT_EQ(ReadAll(tmp.File("data/kaart.dbf")).size(), 1000u);
+
+  test::FaultPlan full;
+  full.error = ENOSPC;
+  full.calls = changingHostCalls;
+  bool ok = true;
+  long calls = test::ForEachFailedCall(
+      full, [&] { unlink(tmp.File("DOEL.DEF").c_str()); },
+      [&] {
+        ShowErrors = false;
+        ok = CopyFileKeepDate("D:\\BRON.DEF", "D:\\DOEL.DEF", buffer.data(), 1024);
+        ShowErrors = true;
+      },
+      [&](long k, HostCall call) {
+        EXPECT_FALSE(ok) << k << " " << HostCallName(call);
+        EXPECT_TRUE(IOFailed);
+        EXPECT_FALSE(Exists(tmp.File("DOEL.DEF"))) << k << " " << HostCallName(call);
+        EXPECT_EQ(DosOpenHandles(), 0);
+      });
+  EXPECT_GE(calls, 7) << "create, five blocks, date";
+}
+
+// Appending goes behind the last line, over a closing 1Ah; a file that does
+// not open for writing is reported and never created anew.
+TEST_F(FilesTest, AppendAddsBehindTheTextAndNeverReplaces) {
+  struct Case {
+    std::string before, after;
+  } cases[] = {
+      {"blok 1\r\n", "blok 1\r\nblok 2\r\n"},
+      {"blok 1\r\n\x1a", "blok 1\r\nblok 2\r\n"},
+      {"", "blok 2\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(tmp.File("ARCH.LOG"), std::ios::binary) << c.before;
+    TextFile t;
+    ASSERT_TRUE(AppendTextFile(t, "D:\\ARCH.LOG"));
+    EXPECT_TRUE(WriteTextLine(t, "blok 2"));
+    EXPECT_TRUE(CloseText(t));
+    EXPECT_EQ(ReadAll(tmp.File("ARCH.LOG")), c.after);
+  }
+  std::ofstream(tmp.File("ALLEEN.LOG")) << "vast\r\n";
+  chmod(tmp.File("ALLEEN.LOG").c_str(), 0444);
+  TextFile t;
+  ShowErrors = false;
+  if (geteuid() != 0) {
+    EXPECT_FALSE(AppendTextFile(t, "D:\\ALLEEN.LOG"));
+    EXPECT_EQ(IOCode, dosAccessDenied);
+    EXPECT_FALSE(t.open);
+  }
+  EXPECT_EQ(ReadAll(tmp.File("ALLEEN.LOG")), "vast\r\n");
+  EXPECT_FALSE(AppendTextFile(t, "D:\\GEEN.LOG"));
+  EXPECT_FALSE(Exists(tmp.File("GEEN.LOG")));
+}
+
+TEST_F(FilesTest, LinkGivesASecondNameAndNeverReplaces) {
+  ASSERT_TRUE(LinkFile("D:\\DATA\\KAART.DBF", "KAART.BAK"));
+  struct stat a, b;
+  ASSERT_EQ(stat(tmp.File("data/kaart.dbf").c_str(), &a), 0);
+  ASSERT_EQ(stat(tmp.File("data/KAART.BAK").c_str(), &b), 0);
+  EXPECT_EQ(a.st_ino, b.st_ino);
+  ShowErrors = false;
+  EXPECT_FALSE(LinkFile("D:\\DATA\\KAART.DBF", "KAART.BAK"));
+  EXPECT_EQ(IOCode, dosAccessDenied);
+  EXPECT_FALSE(LinkFile("D:\\DATA\\GEEN.DBF", "GEEN.BAK"));
+  EXPECT_EQ(IOCode, dosFileNotFound);
 }
 
 }  // namespace
