@@ -218,7 +218,7 @@ bool PrinterDefsEqual(const PrinterDef& a, const PrinterDef& b) {
 bool ListFieldsEqual(const ListField& a, const ListField& b) {
   return a.fieldNo == b.fieldNo && a.dbfLength == b.dbfLength && a.type == b.type &&
          a.blanksBefore == b.blanksBefore && a.width == b.width && a.decimals == b.decimals &&
-         a.fillOut == b.fillOut;
+         a.fillOut == b.fillOut && a.link == b.link;
 }
 
 bool ListLayoutsEqual(const ListLayout& a, const ListLayout& b) {

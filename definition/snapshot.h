@@ -76,7 +76,8 @@ bool PrintFieldsEqual(const PrintField& a, const PrintField& b);
 bool PrintLayoutsEqual(const PrintLayout& a, const PrintLayout& b);
 // The settings part; the layouts do not count.
 bool PrinterDefsEqual(const PrinterDef& a, const PrinterDef& b);
-// Link and offset do not count.
+// The link counts (a linked table's field of the same number and length is
+// another column); the offset does not.
 bool ListFieldsEqual(const ListField& a, const ListField& b);
 bool ListLayoutsEqual(const ListLayout& a, const ListLayout& b);
 

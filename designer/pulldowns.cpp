@@ -3,7 +3,9 @@
 #include "definition/config.h"
 #include "definition/snapshot.h"
 #include "designer/carddesign.h"
+#include "designer/indexes.h"
 #include "designer/layoutops.h"
+#include "designer/listedit.h"
 #include "designer/printedit.h"
 #include "designer/printers.h"
 #include "designer/state.h"
@@ -118,7 +120,7 @@ void ShowListHelp(bool detail) {
 
 void EditMainList() {
   ShowListHelp(false);
-  ItemNotAvailable(ListItems[0].text);
+  EditListLayout(MainListLayout);
 }
 
 std::string DetailItemText(int link) {
@@ -130,8 +132,11 @@ void EditDetailList() {
   std::vector<int> links = DetailListLinks();
   size_t k = size_t(ListMenuChoice - 3);
   if (k >= links.size()) return;
+  ListLayout* list = CardFiles[size_t(links[k])].detailList;
+  if (list->count == 0) CopyListLayout(MainListLayout, *list);
   ShowListHelp(true);
-  ItemNotAvailable(DetailItemText(links[k]));
+  EditListLayout(*list);
+  if (!IsAbortKey()) ConfigChanged = true;
 }
 
 }  // namespace
@@ -154,8 +159,8 @@ const std::vector<PullDownItem> ListItems = {
 };
 
 const std::vector<PullDownItem> FileItems = {
-    {"Index onderhoud"},
-    {"Comprimeren kaartenbestand"},
+    {"Index onderhoud", IndexMaintenance},
+    {"Comprimeren kaartenbestand", CompressCardFile},
     {"Ge~koppelde configuraties"},
     {"Formules"},
     {"Bestandsbeheer"},

@@ -199,7 +199,7 @@ TEST_F(SnapshotTest, PrintAndListEqualityLeaveOutWhatTheFileDoesNotCompare) {
     std::function<void(ListLayout&)> change;
     bool equal;
   } lists[] = {
-      {"link", [](ListLayout& L) { L.fields[0].link = 3; }, true},
+      {"link", [](ListLayout& L) { L.fields[0].link = 3; }, false},
       {"offset", [](ListLayout& L) { L.fields[0].offset = 99; }, true},
       {"capacity", [](ListLayout& L) { L.capacity = 9, L.fields.resize(9); }, true},
       {"width", [](ListLayout& L) { L.fields[0].width = 5; }, false},
@@ -214,6 +214,12 @@ TEST_F(SnapshotTest, PrintAndListEqualityLeaveOutWhatTheFileDoesNotCompare) {
     c.change(lb);
     EXPECT_EQ(ListLayoutsEqual(la, lb), c.equal);
   }
+  // Without columns only the selection column counts.
+  ListLayout emptyA, emptyB;
+  ListLayoutInit(emptyA, 4, &CardFiles);
+  EXPECT_TRUE(ListLayoutsEqual(emptyA, emptyB));
+  emptyB.selectionColumn = true;
+  EXPECT_FALSE(ListLayoutsEqual(emptyA, emptyB));
 }
 
 TEST_F(SnapshotTest, PrinterDefsCompareTheirSettingsOnly) {

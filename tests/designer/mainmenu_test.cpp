@@ -152,7 +152,7 @@ TEST_F(MainMenuTest, EveryPullDownItemChosenOnce) {
       std::string text = Trim(StripTilde(item.text));
       bool hidden = text == "Verwijderen ongebruikte velden" || text == "Bestandsbeheer" ||
                     text == "Overnemen hoofdgegevens" || text == "Routinematige handelingen";
-      bool built = item.action && text != "Wijzigen lijstopmaak";
+      bool built = item.action != nullptr;
       if (hidden || built) continue;
       ResetDesignerState();
       QuitRequested = false;
@@ -167,17 +167,19 @@ TEST_F(MainMenuTest, EveryPullDownItemChosenOnce) {
       ++chosen;
     }
   }
-  EXPECT_EQ(chosen, 24);  // all but the hidden and the built ones
+  EXPECT_EQ(chosen, 21);  // all but the hidden and the built ones
 }
 
 TEST_F(MainMenuTest, TheMainListItemExplainsTheListEditor) {
   ScriptWaits({{[] {
-                  EXPECT_EQ(Row(4).substr(70), std::string(10, '\xC4'));  // beside the message
+                  // The editor waits on its own rows above the explanation.
+                  EXPECT_EQ(Row(4).substr(56),
+                            "F7=Einde\xC4\xC4" "F1=Opheffen" + std::string(3, '\xC4'));
                   EXPECT_EQ(AttrAt(80, 4), ColorRoles[RoleFrames]);
+                  EXPECT_EQ(Row(3).substr(0, 5), "Naam ");
                   EXPECT_EQ(Row(6).substr(0, 59),
                             "U kunt hier de opmaak van de lijst op het scherm wijzigen. ");
                   EXPECT_EQ(Row(24), Pad("F7=Einde, F1=Opheffen", 80));
-                  EXPECT_TRUE(MessageIs(NotAvailable("Wijzigen lijstopmaak")));
                 },
                 Leave}});
   AddKeysOf("LL");
@@ -202,7 +204,9 @@ TEST_F(MainMenuTest, DetailListsAndAnEmptyMainList) {
          EXPECT_EQ(Row(6).substr(0, 66),
                    "U kunt hier de opmaak van de lijst op het scherm wijzigen voor de ");
          EXPECT_EQ(Row(8).substr(0, 45), "aan een bepaalde Moederkaart gekoppeld zijn. ");
-         EXPECT_TRUE(MessageIs(NotAvailable("dochterslijst van Orders")));
+         // An empty detail list starts as a copy of the main list.
+         EXPECT_TRUE(ListLayoutsEqual(DetailLists[1], MainListLayout));
+         EXPECT_EQ(Row(3).substr(0, 5), "Naam ");
        },
        Leave},
   });

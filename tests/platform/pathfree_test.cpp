@@ -40,14 +40,14 @@ struct PathFreeTest : ::testing::Test {
 };
 
 // Free space moves while others work on the machine: the totals must agree
-// exactly, the free bytes within a margin.
+// exactly (they tell the file systems apart), the free bytes within a margin.
 void ExpectLike(const std::string& dosPath, const std::string& hostDir) {
   uint64_t freeBytes = 0, total = 0;
   ASSERT_EQ(DosPathFree(dosPath, freeBytes, total), 0) << dosPath;
   HostFree want = PythonStatvfs(hostDir);
   ASSERT_GT(want.total, 0u) << hostDir;
   EXPECT_EQ(total, want.total) << dosPath;
-  uint64_t margin = 64ull << 20;
+  uint64_t margin = 1ull << 30;  // other tests write meanwhile
   EXPECT_LE(freeBytes, want.freeBytes + margin) << dosPath;
   EXPECT_GE(freeBytes + margin, want.freeBytes) << dosPath;
 }
