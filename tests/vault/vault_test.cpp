@@ -543,3 +543,31 @@ TEST_F(VaultTest, ArchiveWithoutRightsToChangeIsRefused) {
 
 }  // namespace
 }  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// A field whose default is applied to changed cards gets it again in the
+// removal without compression, written with the flag; the archive keeps the
+// old text and the cards not removed keep theirs.
+TEST_F(VaultTest, RemovalRefreshesDefaultsOfChangedCards) {
+  std::ofstream(Host("KLANT.DEF"), std::ios::app)
+      << "@61\r\n%1\r\nBEDRAG    ,14,5\r\n%41\r\nR\r\n%42\r\nV\r\n%44\r\nGEWIST\r\n"
+         "%255\r\nOk\r\n\r\n";
+  Type(RunKeys(1));
+  VaultMain();
+  EXPECT_EQ(KeysLeft(), 0);
+  EXPECT_EQ(Vault.counts.removed, 5);
+  std::vector<Card> main = Cards("D:\\KLANT.DBF");
+  ASSERT_EQ(main.size(), 60u);
+  for (const Card& card : main) {
+    std::string name = card.name.substr(0, 6);
+    bool removed = kRemovable.count(name) > 0;
+    EXPECT_EQ(card.deleted, removed || name == "NAAM07") << name;
+    EXPECT_EQ(card.bedrag, removed ? "GEWIST  " : "12,5    ") << name;
+  }
+  for (const Card& card : Cards("D:\\ARCH\\ARCHIEF.DBF")) EXPECT_EQ(card.bedrag, "12,5    ");
+}
+
+}  // namespace
+}  // namespace fc::test
