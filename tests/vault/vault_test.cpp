@@ -18,6 +18,7 @@
 #include "storage/formula.h"
 #include "storage/index.h"
 #include "support/messages.h"
+#include "support/strings.h"
 #include "tests/common/fault_loop.h"
 #include "tests/platform/child_holder.h"
 #include "tests/common/keynames.h"
@@ -302,6 +303,16 @@ TEST_F(VaultTest, KilledAnywhereEachCardIsInOneTableOrBoth) {
 namespace fc::test {
 namespace {
 
+// ARCH\ANDER: the main definition over a table of these three fields and
+// the memo field TEKST.
+void OtherArchive(const VaultTest& t, FieldDesc a, FieldDesc b, FieldDesc c) {
+  DbfFile other;
+  ASSERT_TRUE(
+      MakeTable(other, "D:\\ARCH\\ANDER.DBF", {a, b, c, FieldDesc{"TEKST", 'M', 0, 10, 0}}));
+  DbfClose(other);
+  std::ofstream(t.Host("ARCH/ANDER.DEF")) << ReadFile(t.Host("KLANT.DEF"));
+}
+
 std::string RunCapturingMessages(const std::string& keys) {
   MessagesToStderr = true;
   ::testing::internal::CaptureStderr();
@@ -362,12 +373,9 @@ namespace {
 // first dialogue; an archive whose table differs in one field's length asks
 // the structure question, and Nee asks for the archive again; F7 ends.
 TEST_F(VaultTest, ArchiveDialogueRefusals) {
-  DbfFile other;
-  ASSERT_TRUE(MakeTable(other, "D:\\ARCH\\ANDER.DBF",
-                        {FieldDesc{"VOLGNR", 'N', 0, 5, 0}, FieldDesc{"NAAM", 'C', 0, 21, 0},
-                         FieldDesc{"BEDRAG", 'C', 0, 8, 0}, FieldDesc{"TEKST", 'M', 0, 10, 0}}));
-  DbfClose(other);
-  std::ofstream(Host("ARCH/ANDER.DEF")) << ReadFile(Host("KLANT.DEF"));
+  ASSERT_NO_FATAL_FAILURE(OtherArchive(*this, FieldDesc{"VOLGNR", 'N', 0, 5, 0},
+                                       FieldDesc{"NAAM", 'C', 0, 21, 0},
+                                       FieldDesc{"BEDRAG", 'C', 0, 8, 0}));
   std::string shown = RunCapturingMessages(
       "{Enter}KLANT.DEF{Enter}{Enter}SEL.FCS{Enter}"
       "{Enter}KLANT{Enter}{Enter}"          // the main application itself, refused
@@ -413,6 +421,152 @@ TEST_F(VaultTest, LogBlockOfAnInterruptedRun) {
   EXPECT_EQ(log[20], std::string(78, '*')) << "the second block follows at once";
   EXPECT_EQ(log[37], "Aantal kaarten niet afgevoerd door onderbreking  : 2");
   EXPECT_EQ(log[38], "Hoofdbestand gecomprimeerd                       : Ja");
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// An archive of another structure taken all the same (Ja): fields go by name,
+// "12,5" of the main C field arrives as a number of the archive's N(8,2) and
+// the longer name is padded; an independent reader agrees on both.
+TEST_F(VaultTest, OtherStructureAnsweredJaConvertsByName) {
+  ASSERT_NO_FATAL_FAILURE(OtherArchive(*this, FieldDesc{"NAAM", 'C', 0, 21, 0},
+                                       FieldDesc{"VOLGNR", 'N', 0, 5, 0},
+                                       FieldDesc{"BEDRAG", 'N', 0, 8, 2}));
+  std::string shown = RunCapturingMessages(
+      "{Enter}KLANT.DEF{Enter}{Enter}SEL.FCS{Enter}D:\\ARCH\\{Enter}ANDER.DEF{Enter}j"
+      "{Enter}{Enter}{Home}{Right}{Right}{Enter}x");
+  EXPECT_EQ(KeysLeft(), 0);
+  EXPECT_NE(shown.find("Structuren van de twee dBASE-bestanden verschillen!"), std::string::npos)
+      << shown;
+  EXPECT_EQ(Vault.counts.copied, 8);
+  CrossTable archive = UnitView("D:\\ARCH\\ANDER.DBF");
+  ASSERT_EQ(archive.cards.size(), 8u);
+  for (const CrossCard& card : archive.cards) {
+    int32_t n = std::stoi(card.values[1]);
+    EXPECT_EQ(card.values[0], Pad(VaultName(n), 21)) << n;
+    EXPECT_EQ(card.values[2], "   12.50") << n;
+    EXPECT_EQ(card.values[3], VaultMemo(n)) << n;
+  }
+  EXPECT_EQ(CrossRead(Host("ARCH/ANDER.DBF"), archive), "");
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// Keys for the reads that find the script empty, one list a read, each read
+// after a snapshot of the screen.
+std::vector<std::vector<Key>> KeysAtSnapshots;
+void SnapshotThenKeys() {
+  TakeSnapshot();
+  if (KeysAtSnapshots.empty()) return;
+  for (const Key& k : KeysAtSnapshots.front()) AddKey(k);
+  KeysAtSnapshots.erase(KeysAtSnapshots.begin());
+}
+bool AlwaysOpen() { return true; }
+
+// A removal broken off by a key: Nee at the first question goes on, Ja at the
+// second stops with the one entry left counted in the log; the card not
+// reached keeps its flag and its keys.
+TEST_F(VaultTest, RemovalBrokenOffByAKey) {
+  unlink(Host("SEL.FCS").c_str());
+  IdxFile s;
+  ASSERT_TRUE(IdxCreate(s, "D:\\SEL.FCS", 10, true));
+  for (int32_t card : {3, 5, 10}) {
+    IdxKey = VaultName(card);
+    IdxDataRef = card;
+    AddKey(s);
+  }
+  IdxClose(s);
+  Type("{Enter}KLANT.DEF{Enter}{Enter}SEL.FCS{Enter}{End}ARCH\\{Enter}ARCHIEF{Enter}j{Enter}"
+       "{Enter}{Home}{Enter}");
+  AddKey(KeyEsc);
+  KeysAtSnapshots = {{CharKey('n'), KeyEsc}, {CharKey('j')}, {CharKey('x')}};
+  Snapshots.clear();
+  KeyScriptEndedProc = SnapshotThenKeys;
+  KeyScriptLockstep(AlwaysOpen);
+  VaultMain();
+  KeyScriptLockstep(nullptr);
+  ASSERT_EQ(Snapshots.size(), 3u);
+  const char* question = "Weet u zeker dat u het afvoeren van kaarten wilt afbreken";
+  EXPECT_TRUE(SnapshotHas(Snapshots[0], question));
+  EXPECT_TRUE(SnapshotHas(Snapshots[1], question));
+  EXPECT_EQ(Vault.counts.removed, 2);
+  EXPECT_EQ(Vault.counts.notRemovedByBreak, 1);
+  std::vector<Card> main = Cards("D:\\KLANT.DBF");
+  EXPECT_TRUE(main[2].deleted && main[4].deleted);
+  EXPECT_FALSE(main[9].deleted) << "not reached";
+  std::set<std::string> keyed;
+  for (const auto& [key, card] : Keys(Host("KLANT.IX2"), 20)) keyed.insert(key);
+  EXPECT_EQ(keyed, LiveNames(main));
+  EXPECT_TRUE(keyed.count("NAAM10"));
+  std::vector<std::string> log = Lines(ReadFile(Host("ARCH/ARCHIEF.LOG")));
+  ASSERT_EQ(log.size(), 20u);
+  EXPECT_EQ(log[13], "Aantal kaarten afgevoerd                         : 2");
+  EXPECT_EQ(log[17], "Aantal kaarten niet afgevoerd door onderbreking  : 1");
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// An archive whose definition grants no changes: the message, no card
+// copied, the log not started, and the dialogues again.
+TEST_F(VaultTest, ArchiveWithoutRightsToChangeIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(OtherArchive(*this, FieldDesc{"VOLGNR", 'N', 0, 5, 0},
+                                       FieldDesc{"NAAM", 'C', 0, 20, 0},
+                                       FieldDesc{"BEDRAG", 'C', 0, 8, 0}));
+  std::ofstream(Host("ARCH/ANDER.DEF"), std::ios::app) << "@52\r\nNo\r\n";
+  std::string table = ReadFile(Host("KLANT.DBF")), archive = ReadFile(Host("ARCH/ANDER.DBF"));
+  std::string shown = RunCapturingMessages(
+      "{Enter}KLANT.DEF{Enter}{Enter}SEL.FCS{Enter}D:\\ARCH\\{Enter}ANDER.DEF{Enter}"
+      "{Enter}{F7}");
+  EXPECT_EQ(KeysLeft(), 0);
+  EXPECT_NE(shown.find("U heeft geen recht om kaarten aan D:\\ARCH\\ANDER.DEF toe te voegen."),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("Structuren van de twee"), std::string::npos) << "the same structure";
+  EXPECT_TRUE(Vault.end);
+  EXPECT_EQ(Vault.counts.copied, 0);
+  EXPECT_EQ(ReadFile(Host("ARCH/ANDER.DBF")), archive);
+  EXPECT_EQ(ReadFile(Host("KLANT.DBF")), table);
+  EXPECT_NE(access(Host("ARCH/ANDER.LOG").c_str(), F_OK), 0);
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// A field whose default is applied to changed cards gets it again in the
+// removal without compression, written with the flag; the archive keeps the
+// old text and the cards not removed keep theirs.
+TEST_F(VaultTest, RemovalRefreshesDefaultsOfChangedCards) {
+  std::ofstream(Host("KLANT.DEF"), std::ios::app)
+      << "@61\r\n%1\r\nBEDRAG    ,14,5\r\n%41\r\nR\r\n%42\r\nV\r\n%44\r\nGEWIST\r\n"
+         "%255\r\nOk\r\n\r\n";
+  Type(RunKeys(1));
+  VaultMain();
+  EXPECT_EQ(KeysLeft(), 0);
+  EXPECT_EQ(Vault.counts.removed, 5);
+  std::vector<Card> main = Cards("D:\\KLANT.DBF");
+  ASSERT_EQ(main.size(), 60u);
+  for (const Card& card : main) {
+    std::string name = card.name.substr(0, 6);
+    bool removed = kRemovable.count(name) > 0;
+    EXPECT_EQ(card.deleted, removed || name == "NAAM07") << name;
+    EXPECT_EQ(card.bedrag, removed ? "GEWIST  " : "12,5    ") << name;
+  }
+  for (const Card& card : Cards("D:\\ARCH\\ARCHIEF.DBF")) EXPECT_EQ(card.bedrag, "12,5    ");
 }
 
 }  // namespace
