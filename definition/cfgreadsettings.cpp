@@ -31,7 +31,7 @@ bool ByteItem(const std::string& line, int n, int def, uint8_t& value) {
   return true;
 }
 
-// One sub-record of a printer specification; prefix goes before the name.
+// One sub-record of a printer's settings; prefix goes before the name.
 bool ApplyPrinterSub(PrinterDef& p, int sub, const std::string& line, const std::string& prefix) {
   switch (sub) {
     case 11: p.name = CutTo(prefix + line, 35); return true;

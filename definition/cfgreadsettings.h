@@ -1,7 +1,7 @@
 #pragma once
 // The reader's handlers of the settings records: exit menus (27), file
 // management (28), general settings (31), modem (32), disabled menus (36),
-// printer specifications (41 to 45), multi-user mode and the rights (51 to
+// printer settings (41 to 45), multi-user mode and the rights (51 to
 // 56) and the full-text options (57).
 #include <string>
 

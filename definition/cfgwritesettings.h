@@ -1,6 +1,6 @@
 #pragma once
 // The writer's records of the settings: general settings (31), modem (32),
-// disabled menus (36), printer specifications (41), multi-user mode and the
+// disabled menus (36), printer settings (41), multi-user mode and the
 // rights (51 to 56) and the full-text options (57); and what a user
 // configuration cannot hold because the format has no empty item.
 #include <string>
@@ -13,7 +13,7 @@ namespace fc {
 void CfgWriteGeneralSettings(TextFile& f, int code, bool forceAll);
 void CfgWriteModemSettings(TextFile& f, bool isDef);
 void CfgWriteDisabledMenus(TextFile& f, bool isDef);
-// Printer p's specification; in a user configuration a value at its
+// Printer p's settings; in a user configuration a value at its
 // default is written too where the definition's differs.
 void CfgWritePrinterSpec(int printer, TextFile& f, int code, bool isDef);
 void CfgWritePrinterSpecs(TextFile& f, bool isDef);
