@@ -131,7 +131,7 @@ void DayNoToDate(DayNo n, int& year, int& month, int& day) {
 int DayOfWeek(DayNo n) { return ((n % 7) + 7) % 7; }
 
 int WeekNumber(DayNo n) {
-  if (n < 0) return 0;
+  if (n < 0 || n > MaxDayNo) return 0;  // no date: its 1 January is out of reach
   int y, m, d;
   DayNoToDate(n, y, m, d);
   DayNo jan1 = DateToDayNo(y, 1, 1);

@@ -118,6 +118,12 @@ TEST_F(DayNum, WeekNumbers) {
 // The rule restated from week starts: week 1 of a year begins on the Monday on
 // or before 1 January when that is a Monday to Wednesday, else on the Monday
 // after; days before it belong to the previous year's last week.
+// A number that is no date has no week (formula input can be any number).
+TEST_F(DayNum, WeekNumberOfNoDateIsZero) {
+  for (DayNo n : {-1, MaxDayNo + 1, 2147483647, -2147483647 - 1}) EXPECT_EQ(WeekNumber(n), 0) << n;
+  EXPECT_EQ(WeekNumber(MaxDayNo), 52);
+}
+
 TEST_F(DayNum, WeekNumbersFollowWeekStarts) {
   auto weekStart = [](int y) {
     DayNo j = DateToDayNo(y, 1, 1);
