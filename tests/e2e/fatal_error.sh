@@ -33,9 +33,9 @@ done
 
 # In a terminal: the window in the error colours, a key, then the terminal as
 # it was and the message on it.
-tm new-session -d -x 80 -y 25 \
+tm_new -x 80 -y 25 \
   "$(printf 'stty -a > %q; %q runerror; echo $? > %q; stty -a > %q; sleep 60' \
-      "$work/stty.before" "$prog" "$work/rc" "$work/stty.after")" || fail "tmux did not start"
+      "$work/stty.before" "$prog" "$work/rc" "$work/stty.after")"
 for _ in $(seq 50); do
   tm capture-pane -p | grep -qF "Programma beëindigd" && break
   sleep 0.1
@@ -57,9 +57,9 @@ for case in "segv 204 $pointer" "stack 202 $stack"; do
   read -r kind code text <<<"$case"
   tm kill-server
   rm -f "$work/stty.before" "$work/stty.after" "$work/rc"
-  tm new-session -d -x 80 -y 25 \
+  tm_new -x 80 -y 25 \
     "$(printf 'stty -a > %q; %q %q; echo $? > %q; stty -a > %q; sleep 60' \
-        "$work/stty.before" "$prog" "$kind" "$work/rc" "$work/stty.after")" || fail "tmux did not start"
+        "$work/stty.before" "$prog" "$kind" "$work/rc" "$work/stty.after")"
   for _ in $(seq 50); do [ -s "$work/stty.after" ] && break; sleep 0.1; done
   [ "$(cat "$work/rc" 2>/dev/null)" = "$code" ] || fail "terminal $kind: exit code $(cat "$work/rc" 2>/dev/null)"
   cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal settings not restored after $kind"

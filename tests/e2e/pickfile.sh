@@ -20,9 +20,8 @@ printf 'klant\r\n' > KLANT.DEF
 printf 'notities\r\n' > NOTES.TXT
 printf 'lees mij eerst\r\n' > README.TXT
 printf 'Eerste regel van A\r\nTweede regel\r\n' > DATA/A.TXT
-tm new-session -d -x 80 -y 25 -c "$data" \
-  "$(printf 'TMP=%q %q %q; echo $? > %q; sleep 60' "$tmp" "$prog" "*.TXT" "$work/rc")" ||
-  fail "tmux did not start"
+tm_new -x 80 -y 25 -c "$data" \
+  "$(printf 'TMP=%q %q %q; echo $? > %q; sleep 60' "$tmp" "$prog" "*.TXT" "$work/rc")"
 row() { tm capture-pane -p | sed -n "$1p"; }
 
 wait_for "TAB=Wissel veld  RETURN=Kies"

@@ -15,9 +15,8 @@ tmux_start view
 data="$work/data"
 mkdir "$data" && cd "$data" || fail "no data directory"
 for i in $(seq 1 100); do printf 'regel %d: caf\202 nummer %d\r\n' "$i" "$i"; done > REGELS.TXT
-tm new-session -d -x 80 -y 25 -c "$data" \
-  "$(printf '%q regels.txt; echo $? > %q; sleep 60' "$prog" "$work/rc")" ||
-  fail "tmux did not start"
+tm_new -x 80 -y 25 -c "$data" \
+  "$(printf '%q regels.txt; echo $? > %q; sleep 60' "$prog" "$work/rc")"
 row() { tm capture-pane -p | sed -n "$1p"; }
 
 wait_for "PgUp PgDn F2=Zoek  Esc,F7=Einde"

@@ -3,6 +3,8 @@
 # Commands run by /bin/sh, whatever the account's login shell is.
 #   tmux_start NAME     sets sock and work, installs the traps
 #   tm ARGS...          tmux on that server
+#   tm_new ARGS...      tm new-session -d ARGS, tried again when a server that
+#                       is starting or going away refuses it, else fails
 #   fail TEXT           says why, shows the files in $work and the screen, exits 1
 #   wait_for TEXT       waits up to 5 s for a fixed text on the screen, else fails
 #   tmux_run PROG ARG.. runs PROG with its arguments in an 80 x 25 session; its
@@ -24,6 +26,18 @@ tmux_start() {
 }
 
 tm() { tmux -L "$sock" -f /dev/null "$@"; }
+
+# Under load a fresh server sometimes exits before it answers its first
+# client ("server exited unexpectedly"); one going away refuses new sessions.
+tm_new() {
+  local tries
+  for tries in 1 2 3 4 5 0; do
+    tm new-session -d "$@" 2>/dev/null && return 0
+    [ "$tries" = 0 ] && fail "tmux did not start"
+    tm kill-server >/dev/null 2>&1
+    sleep 0.2
+  done
+}
 
 tmux_cleanup() {
   tmux -L "$sock" kill-server >/dev/null 2>&1
@@ -52,8 +66,7 @@ wait_for() {
 
 tmux_run() {
   [ -x "$1" ] || fail "no program $1"
-  tm new-session -d -x 80 -y 25 "$(printf '%q ' "$@"; printf '; echo $? > %q; sleep 60' "$work/rc")" ||
-    fail "tmux did not start"
+  tm_new -x 80 -y 25 "$(printf '%q ' "$@"; printf '; echo $? > %q; sleep 60' "$work/rc")"
 }
 
 wait_exit() {
@@ -68,14 +81,7 @@ wait_exit() {
 shell_session() {
   tm kill-server >/dev/null 2>&1
   rm -f "$work/bytes"
-  # A server that is still going away may refuse the new session once.
-  local tries
-  for tries in 1 2 3 4 5 0; do
-    tm new-session -d -x "$1" -y "$2" -c "$work" "env PS1='fc\$ ' ENV= /bin/sh -i" 2>/dev/null &&
-      break
-    [ "$tries" = 0 ] && fail "tmux did not start"
-    sleep 0.2
-  done
+  tm_new -x "$1" -y "$2" -c "$work" "env PS1='fc\$ ' ENV= /bin/sh -i"
   tm pipe-pane -o "cat >> $work/bytes"
   wait_prompt
 }
