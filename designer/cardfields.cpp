@@ -2,6 +2,8 @@
 
 #include "definition/cardlayout.h"
 #include "definition/config.h"
+#include "designer/addfield.h"
+#include "designer/fielddisplay.h"
 #include "designer/layoutedit.h"
 #include "designer/layoutops.h"
 #include "designer/titles.h"
@@ -101,7 +103,8 @@ int LineNoOf(const TxtLine* target) {
 void CardFieldsUnitInit() {
   EditFieldDisplayProc = EditDefaultContentProc = EditInputRestrictionsProc = nullptr;
   EditOperatingAspectsProc = EditFieldVisibilityProc = nullptr;
-  AddCardFieldProc = nullptr;
+  AddCardFieldProc = AddCardField;
+  EditFieldDisplayProc = EditFieldDisplay;
 }
 
 void EdCardFieldStatus(int n, uint8_t& length) {
