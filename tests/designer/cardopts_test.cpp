@@ -183,6 +183,42 @@ TEST_F(CardOptionsTest, MemoOptionsAskAgainBelow512AndStopAtAnAbort) {
   }
 }
 
+// ---- Arrow keys and the file name ----
+
+TEST_F(CardOptionsTest, ArrowKeysAndTheSwitchOfLookupIndexes) {
+  struct Case {
+    const char* keys;
+    bool arrows, ctrlArrows, changed;
+  };
+  const Case cases[] = {
+      {"{Enter}{Enter}", false, false, false},  // the current values preselected
+      {"JN", true, true, true},                 // Nee to Tab: Ctrl-arrows switch
+      {"NJ", false, false, false},
+      {"J{Esc}", true, false, true},            // an abort keeps the second
+      {"{Esc}", false, false, false},
+  };
+  for (const Case& c : cases) {
+    UpDownAccept = false;
+    MainCardLayout.arrowSwitch = false;
+    ConfigChanged = false;
+    Run(ArrowKeyOptions, c.keys);
+    EXPECT_EQ(UpDownAccept, c.arrows) << c.keys;
+    EXPECT_EQ(MainCardLayout.arrowSwitch, c.ctrlArrows) << c.keys;
+    EXPECT_EQ(ConfigChanged, c.changed) << c.keys;
+  }
+}
+
+TEST_F(CardOptionsTest, FileNameShownOrNot) {
+  DisplayFileName = true;
+  Run(FileNameOption, "N");
+  EXPECT_FALSE(DisplayFileName);
+  EXPECT_TRUE(ConfigChanged);
+  Run(FileNameOption, "{Esc}");
+  EXPECT_FALSE(DisplayFileName);
+  Run(FileNameOption, "J");
+  EXPECT_TRUE(DisplayFileName);
+}
+
 // ---- Conditions ----
 
 using ConditionsTest = CardOptionsTest;
