@@ -475,15 +475,7 @@ bool AlwaysOpen() { return true; }
 // second stops with the one entry left counted in the log; the card not
 // reached keeps its flag and its keys.
 TEST_F(VaultTest, RemovalBrokenOffByAKey) {
-  unlink(Host("SEL.FCS").c_str());
-  IdxFile s;
-  ASSERT_TRUE(IdxCreate(s, "D:\\SEL.FCS", 10, true));
-  for (int32_t card : {3, 5, 10}) {
-    IdxKey = VaultName(card);
-    IdxDataRef = card;
-    AddKey(s);
-  }
-  IdxClose(s);
+  ASSERT_NO_FATAL_FAILURE(WriteSelection({3, 5, 10}));
   Type("{Enter}KLANT.DEF{Enter}{Enter}SEL.FCS{Enter}{End}ARCH\\{Enter}ARCHIEF{Enter}j{Enter}"
        "{Enter}{Home}{Enter}");
   AddKey(KeyEsc);
