@@ -18,6 +18,7 @@
 #include "storage/formula.h"
 #include "storage/index.h"
 #include "support/messages.h"
+#include "support/saved.h"
 #include "support/strings.h"
 #include "tests/common/fault_loop.h"
 #include "tests/platform/child_holder.h"
@@ -559,6 +560,43 @@ TEST_F(VaultTest, RemovalRefreshesDefaultsOfChangedCards) {
     EXPECT_EQ(card.bedrag, removed ? "GEWIST  " : "12,5    ") << name;
   }
   for (const Card& card : Cards("D:\\ARCH\\ARCHIEF.DBF")) EXPECT_EQ(card.bedrag, "12,5    ");
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+int InputEndedStops = 0;
+void CountInputEndedStop() { ++InputEndedStops; }
+
+// Input that ends in the file dialogues stops the program the way every
+// program stops without input; F7 ends it as the user's choice.
+TEST_F(VaultTest, InputThatEndsInTheDialoguesStopsTheProgram) {
+  struct Case {
+    const char* keys;
+    bool ends;
+    int stops;
+  } cases[] = {
+      {"", true, 1},
+      {"{Enter}KLANT.DEF{Enter}{Enter}SEL.FCS{Enter}", true, 1},  // at the archive
+      {"{F7}", false, 0},
+  };
+  SavedValue<void (*)()> stop(KeyInputEndedProc, CountInputEndedStop);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    UseKeyScript();
+    InputEndedStops = 0;
+    Restart();
+    Type(c.keys);
+    if (c.ends) EndKeyInput();
+    VaultMain();
+    EXPECT_EQ(InputEndedStops, c.stops);
+    EXPECT_TRUE(Vault.end);
+    EXPECT_EQ(Vault.counts.copied, 0);
+    EXPECT_NE(access(Host("ARCH/ARCHIEF.DEF").c_str(), F_OK), 0) << "no archive made";
+  }
 }
 
 }  // namespace
