@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -16,7 +18,9 @@
 #include "storage/cardfiles.h"
 #include "storage/dbase.h"
 #include "storage/formula.h"
+#include "storage/idxjournal.h"
 #include "storage/index.h"
+#include "platform/drives.h"
 #include "support/messages.h"
 #include "support/saved.h"
 #include "support/strings.h"
@@ -596,6 +600,58 @@ TEST_F(VaultTest, InputThatEndsInTheDialoguesStopsTheProgram) {
     EXPECT_TRUE(Vault.end);
     EXPECT_EQ(Vault.counts.copied, 0);
     EXPECT_NE(access(Host("ARCH/ARCHIEF.DEF").c_str(), F_OK), 0) << "no archive made";
+  }
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// The side files in the application's and the archive's directories.
+std::set<std::string> SideFiles(const VaultTest& t) {
+  std::set<std::string> found;
+  for (const char* dir : {"", "ARCH/"})
+    for (const auto& e : std::filesystem::directory_iterator(t.Host(dir)))
+      if (e.path().extension() == ".~IX") found.insert(dir + e.path().filename().string());
+  return found;
+}
+
+// On a drive shared with other programs, the indexes' side files go when
+// the run closes them, unless another program still has the index open.
+TEST_F(VaultTest, SideFilesGoWithTheLastProgramThatHasTheIndexOpen) {
+  InitDrives("D=" + dir.path, dir.path);
+  std::string held = IdxSideName("D:\\KLANT.IX2").substr(3);
+  struct Case {
+    bool holdIndex;
+    std::set<std::string> left;
+  } cases[] = {{false, {}}, {true, {held}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holdIndex ? "KLANT.IX2 held open" : "nobody else");
+    for (const char* name : {"ARCHIEF.DEF", "ARCHIEF.DBF", "ARCHIEF.DBT", "ARCHIEF.IX2", "ARCHIEF.126"})
+      unlink(Host(std::string("ARCH/") + name).c_str());
+    WriteApplication();
+    // What writing the fixture left beside its selection file.
+    for (const std::string& name : SideFiles(*this)) unlink(Host(name).c_str());
+    Restart();
+    std::optional<ChildHolder> other;
+    if (c.holdIndex) {
+      // The index as the application's programs have it.
+      std::string def = "D:\\KLANT.DEF";
+      ASSERT_TRUE(ReadConfiguration(def, true, true));
+      if (ActiveIdxFile.id != 0) IdxClose(ActiveIdxFile);
+      VaultCloseConfiguration();
+      Restart();
+      EXPECT_EQ(DosOpenHandles(), 0);
+      other.emplace(HoldOpen("D:\\KLANT.IX2", dosReadWrite | dosDenyNone));
+      ASSERT_TRUE(other->ready);
+    }
+    Type(RunKeys(1));
+    VaultMain();
+    EXPECT_EQ(KeysLeft(), 0);
+    EXPECT_EQ(Vault.counts.removed, 5);
+    EXPECT_EQ(SideFiles(*this), c.left);
   }
 }
 
