@@ -60,8 +60,7 @@ TEST_F(VaultTest, ProgressLinesCountDownTheEntriesLeft) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteApplication();
-    for (const char* name : {"ARCHIEF.DEF", "ARCHIEF.DBF", "ARCHIEF.DBT", "ARCHIEF.IX2", "ARCHIEF.126"})
-      unlink(Host(std::string("ARCH/") + name).c_str());
+    RemoveArchive();
     ASSERT_NO_FATAL_FAILURE(WriteSelection({3, 5, 10}));
     if (c.blockCard5) {
       std::vector<uint8_t> raw = ReadHostFile(Host("KLANT.DBF"));

@@ -137,6 +137,11 @@ void VaultTest::WriteApplication() {
   IdxClose(s);
 }
 
+void VaultTest::RemoveArchive() {
+  for (const char* ext : {"DEF", "DBF", "DBT", "IX2", "126", "LOG"})
+    unlink(Host(std::string("ARCH/ARCHIEF.") + ext).c_str());
+}
+
 void VaultTest::WriteSelection(const std::vector<int32_t>& cards) {
   unlink(Host("SEL.FCS").c_str());
   IdxFile s;

@@ -257,9 +257,7 @@ TEST_F(VaultTest, KilledAnywhereEachCardIsInOneTableOrBoth) {
   long calls = ForEachKilledCall(
       plan,
       [&] {
-        for (const char* name : {"ARCHIEF.DEF", "ARCHIEF.DBF", "ARCHIEF.DBT", "ARCHIEF.IX2",
-                                 "ARCHIEF.126", "ARCHIEF.LOG"})
-          unlink(Host(std::string("ARCH/") + name).c_str());
+        RemoveArchive();
         unlink(Host("KLANT.BAK").c_str());
         Restart();
         WriteApplication();
@@ -629,8 +627,7 @@ TEST_F(VaultTest, SideFilesGoWithTheLastProgramThatHasTheIndexOpen) {
   } cases[] = {{false, {}}, {true, {held}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.holdIndex ? "KLANT.IX2 held open" : "nobody else");
-    for (const char* name : {"ARCHIEF.DEF", "ARCHIEF.DBF", "ARCHIEF.DBT", "ARCHIEF.IX2", "ARCHIEF.126"})
-      unlink(Host(std::string("ARCH/") + name).c_str());
+    RemoveArchive();
     WriteApplication();
     // What writing the fixture left beside its selection file.
     for (const std::string& name : SideFiles(*this)) unlink(Host(name).c_str());
