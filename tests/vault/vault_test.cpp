@@ -34,6 +34,7 @@
 #include "vault/flow.h"
 #include "vault/report.h"
 #include "vault/run.h"
+#include "vault/slots.h"
 #include "vault/state.h"
 
 namespace fc::test {
@@ -650,6 +651,31 @@ TEST_F(VaultTest, SideFilesGoWithTheLastProgramThatHasTheIndexOpen) {
     EXPECT_EQ(Vault.counts.removed, 5);
     EXPECT_EQ(SideFiles(*this), c.left);
   }
+}
+
+// A side file whose change the index on disk does not show (another
+// program's change cut short since the run last looked at the file) stays
+// at the close, for the next program that opens the index to put back.
+TEST_F(VaultTest, ASideFileWithAChangeToPutBackStays) {
+  InitDrives("D=" + dir.path, dir.path);
+  Restart();
+  std::string def = "D:\\KLANT.DEF";
+  ASSERT_TRUE(ReadConfiguration(def, true, true));
+  VaultOpenAllIndexes();
+  ASSERT_NE(Vault.slots[1].id, 0u);
+  ASSERT_EQ(Vault.slots[1].file.name, "D:\\KLANT.IX2");
+  IdxKey = "ZZZ";
+  IdxDataRef = 1;
+  AddKey(Vault.slots[1]);
+  ASSERT_TRUE(IdxOk);
+  std::vector<uint8_t> index = ReadHostFile(Host("KLANT.IX2"));
+  index[17] ^= 0xFF;  // the header another program was writing
+  WriteHostFile(Host("KLANT.IX2"), index);
+  EXPECT_TRUE(VaultCloseAllIndexes());
+  VaultCloseConfiguration();
+  std::set<std::string> left = SideFiles(*this);
+  EXPECT_TRUE(left.count(IdxSideName("D:\\KLANT.IX2").substr(3)));
+  EXPECT_FALSE(left.count(IdxSideName("D:\\KLANT.126").substr(3)));
 }
 
 }  // namespace
