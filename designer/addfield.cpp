@@ -6,7 +6,6 @@
 #include "definition/cardlayout.h"
 #include "definition/codeletters.h"
 #include "definition/config.h"
-#include "designer/cardopts.h"
 #include "designer/consent.h"
 #include "designer/fieldtypes.h"
 #include "designer/layoutops.h"

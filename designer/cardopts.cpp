@@ -4,7 +4,6 @@
 
 #include "definition/cardlayout.h"
 #include "definition/config.h"
-#include "designer/layoutops.h"
 #include "designer/state.h"
 #include "designer/titles.h"
 #include "platform/console.h"
@@ -29,7 +28,6 @@ namespace {
 const std::string OrderPrompt =
     "Instellen volgorde wijzigen velden. Kies veld met \x18\x19\x1A\x1B en RETURN. F7=Einde";
 constexpr int EindeColumn = 74;
-
 
 // Field rows are screen rows of the card shown from its first line.
 int ShownRow(const CardLayout& L, int row) { return row - L.firstShownLine; }
