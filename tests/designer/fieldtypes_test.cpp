@@ -16,6 +16,7 @@
 #include "designer/state.h"
 #include "storage/cardfiles.h"
 #include "storage/restruct.h"
+#include "support/lebytes.h"
 #include "support/screen.h"
 #include "tests/common/keynames.h"
 #include "tests/designer/layout_fixture.h"
@@ -187,7 +188,9 @@ TEST_F(NewTableTest, EachTypeGoesToTheTableAndTheCard) {
   EXPECT_EQ(h.fields, descriptors);
   EXPECT_EQ(h.headerLength, 32 * 8 + 33);
   EXPECT_EQ(h.recordLength, 1 + 30 + 8 + 1 + 2 + 8 + 5 + 1 + 10);
-  EXPECT_TRUE(fs::exists(Host("KLANT.DBT")));
+  std::string memo = HostBytes("KLANT.DBT");
+  ASSERT_GE(memo.size(), 4u);
+  EXPECT_EQ(GetLe32(reinterpret_cast<const uint8_t*>(memo.data())), 1u);  // next free block
   EXPECT_FALSE(fs::exists(Host("KLANT.BAK")));
 }
 
