@@ -700,9 +700,9 @@ TEST_F(RestructTest, MemoFileThatCannotMoveStaysSharedAndWhole) {
     WriteHostFile(dir.Host("KLANT.DBB"), {1, 2, 3});
     std::filesystem::remove(dir.Host("KLANT.BAK"));
     backupMade = false;
-    ASSERT_TRUE(DbfPrepareRestructure(table, backupMade));
     FileRecord other;
     ASSERT_TRUE(OpenShared(other, dir.Dos(held), 1));
+    ASSERT_TRUE(DbfPrepareRestructure(table, backupMade));
     test::PressKeys(1);  // the file layer's error
     ASSERT_TRUE(Transfer(/*keepDeleted=*/false));
     CloseFile(other);
@@ -711,7 +711,7 @@ TEST_F(RestructTest, MemoFileThatCannotMoveStaysSharedAndWhole) {
     std::vector<uint8_t> memo(64);
     IdxDataRef = 1;
     EXPECT_EQ(DbtReadMemo(table, 5, 64, memo.data()), int32_t(kCards[0].memo.size() + 1));
-    // A .DBB nobody holds is erased first, as the memos were to go there.
+    // A .DBB nobody holds goes with the backup it belonged to.
     if (std::string(held) == "KLANT.DBB")
       EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBB")).size(), 3u);
     else
@@ -769,9 +769,15 @@ TEST_F(RestructTest, AbortedTransferSaysWhereTheFullDataIs) {
   EXPECT_EQ(LateAnswers, 1);
   EXPECT_TRUE(MessageShown("Weet u zeker dat u het overhalen van kaarten wilt afbreken"));
   EXPECT_TRUE(MessageShown("Overhalen niet geheel gelukt. De volledige gegevens staan nog in " +
-                           dir.Dos("KLANT.BAK") + " en " + dir.Dos("KLANT.DBB") + "."));
-  EXPECT_EQ(table.cardCount, 1);
-  EXPECT_EQ(CrossReadBackup(dir, "KLANT.BAK", "KLANT.DBB", Expect(kFields, kCards, true)), "");
+                           dir.Dos("KLANT.BAK") + "."));
+  // Undone: the card copied goes, the memo file has its name back.
+  EXPECT_EQ(table.cardCount, 0);
+  EXPECT_EQ(CountOnDisk(dir.Host("KLANT.DBF")), 0);
+  EXPECT_FALSE(HostExists(dir, "KLANT.DBB"));
+  EXPECT_EQ(CrossReadBackup(dir, "KLANT.BAK", "KLANT.DBT", Expect(kFields, kCards, true)), "");
+  // And it can be tried again.
+  ASSERT_TRUE(Transfer(false));
+  EXPECT_EQ(CrossReadKlant(Expect(kFields, kCards, false)), "");
 }
 
 TEST_F(RestructTest, AbortQuestionAnsweredNeeGoesOn) {
@@ -785,8 +791,7 @@ TEST_F(RestructTest, AbortQuestionAnsweredNeeGoesOn) {
 }
 
 // The disk fills up half way through a compression: the transfer stops with
-// the message, the backup pair stays as it was and the new table holds the
-// cards it got, each with its whole memo.
+// the message and is undone, the backup and the memo file as they were.
 TEST_F(RestructTest, FullDiskStopsTheTransferAndLeavesTheBackupWhole) {
   std::vector<Card> many;
   for (int i = 0; i < 300; ++i)
@@ -814,16 +819,12 @@ TEST_F(RestructTest, FullDiskStopsTheTransferAndLeavesTheBackupWhole) {
   EXPECT_EQ(LateAnswers, 2);  // the file layer's error, then ours
   EXPECT_TRUE(MessageShown("Fout bij schrijven naar schijf"));
   EXPECT_TRUE(MessageShown("Overhalen niet geheel gelukt. De volledige gegevens staan nog in " +
-                           dir.Dos("KLANT.BAK") + " en " + dir.Dos("KLANT.DBB") + "."));
-  int32_t got = table.cardCount;
-  EXPECT_GT(got, 0);
-  EXPECT_LT(got, 250);
+                           dir.Dos("KLANT.BAK") + "."));
+  EXPECT_EQ(table.cardCount, 0);
+  EXPECT_EQ(CountOnDisk(dir.Host("KLANT.DBF")), 0);
   EXPECT_EQ(ReadHostFile(dir.Host("KLANT.BAK")), bak);
-  EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBB")), dbt);
-  std::vector<Card> first;
-  for (const Card& c : many)
-    if (!c.deleted && int32_t(first.size()) < got) first.push_back(c);
-  EXPECT_EQ(CrossReadKlant(Expect(kFields, first, false)), "");
+  EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBT")), dbt);
+  EXPECT_FALSE(HostExists(dir, "KLANT.DBB"));
 }
 
 // A transfer killed half way by another process: the backup pair still
