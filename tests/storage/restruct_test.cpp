@@ -759,6 +759,57 @@ TEST_F(RestructTest, RefusedOrFailedBackupsLeaveTheTableWithItsCards) {
   EXPECT_EQ(CrossReadKlant(Expect(kFields, kCards, true)), "");
 }
 
+// A .BAK with more cards not marked deleted than the table has is what a
+// rebuild cut short left: the only full copy. Neither a new backup (after
+// Ja to replacing it) nor the save's compression replaces it or its .DBB;
+// one with as many cards or fewer goes, its .DBB with it.
+TEST_F(RestructTest, ABakHoldingCardsTheTableLacksIsKept) {
+  std::vector<Card> live;
+  for (const Card& c : kCards)
+    if (!c.deleted) live.push_back(c);
+  std::vector<Card> eight = live, seven = live;
+  for (int i = 0; i < 3; ++i) eight.push_back({false, "Extra" + std::to_string(i), "1", "", " ", ""});
+  for (int i = 0; i < 2; ++i) seven.push_back({false, "Extra" + std::to_string(i), "1", "", " ", ""});
+  struct Case {
+    const char* name;
+    const std::vector<Card>* bak;
+    bool kept;
+  } cases[] = {{"above", &eight, true}, {"equal", &seven, false}, {"below", &kCards, false}};
+  for (const Case& c : cases) {
+    for (bool compressSave : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (compressSave ? " compress-save" : " backup"));
+      test::ResetTableUnits();
+      KeyUnitInit();
+      ASSERT_TRUE(OpenKlant());
+      WriteTableWithMemos(dir.Host("KLANT.BAK"), dir.Host("KLANT.DBB"), *c.bak);
+      std::vector<uint8_t> bak = ReadHostFile(dir.Host("KLANT.BAK"));
+      std::vector<uint8_t> dbb = ReadHostFile(dir.Host("KLANT.DBB"));
+      std::vector<uint8_t> dbf = ReadHostFile(dir.Host("KLANT.DBF"));
+      backupMade = false;
+      if (!compressSave && !c.kept) AddKeys("J");  // KLANT.BAK vervangen
+      if (c.kept) test::PressKeys(1);              // our message
+      bool done = compressSave ? DbfDropBak(table, false) : DbfPrepareRestructure(table, backupMade);
+      EXPECT_EQ(done, !c.kept);
+      EXPECT_EQ(MessageShown(dir.Dos("KLANT.BAK") + " bevat 1 kaarten die niet in " +
+                             dir.Dos("KLANT.DBF") + " staan en blijft bewaard."),
+                c.kept);
+      if (c.kept) {
+        EXPECT_EQ(ReadHostFile(dir.Host("KLANT.BAK")), bak);
+        EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBB")), dbb);
+        EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBF")), dbf);
+        EXPECT_EQ(table.cardCount, 7);
+      } else {
+        EXPECT_FALSE(HostExists(dir, "KLANT.DBB"));
+        EXPECT_EQ(HostExists(dir, "KLANT.BAK"), !compressSave);
+        if (!compressSave) EXPECT_EQ(ReadHostFile(dir.Host("KLANT.BAK")), dbf);
+      }
+      DbfClose(table);
+      std::filesystem::remove(dir.Host("KLANT.BAK"));
+      std::filesystem::remove(dir.Host("KLANT.DBB"));
+    }
+  }
+}
+
 TEST_F(RestructTest, AbortedTransferSaysWhereTheFullDataIs) {
   ASSERT_TRUE(OpenKlant());
   ASSERT_TRUE(DbfPrepareRestructure(table, backupMade));
