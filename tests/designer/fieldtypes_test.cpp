@@ -13,6 +13,7 @@
 #include "definition/layouts.h"
 #include "designer/addfield.h"
 #include "designer/fielddisplay.h"
+#include "designer/save.h"
 #include "designer/state.h"
 #include "storage/cardfiles.h"
 #include "storage/restruct.h"
@@ -334,9 +335,13 @@ struct ExampleFieldTest : DesignerTest {
     int no = DbfFieldNo(MainDbf, name);
     return CardLayoutFindField(MainCardLayout, no, 0);
   }
-  // What the save does with a restructured table: the cards back from the .BAK.
-  static bool TransferAsTheSaveDoes() {
-    return DbfTransferCards(MainDbf, "D:\\KLANTEN.BAK", true, MemoBuffer.data(), MemoBufferSize);
+  // The save: the definition written, the index files erased (told), the
+  // cards back from the .BAK.
+  static bool Save() {
+    AddKeysOf("{Enter}");
+    bool saved = SaveConfiguration();
+    EXPECT_EQ(KeysLeft(), 0);
+    return saved;
   }
 };
 
@@ -366,7 +371,7 @@ TEST_F(ExampleFieldTest, TwoAdditionsMakeOneBackupAndTheCardsComeBack) {
   RunKeys(AddCardField, "BEDRAG{Enter}G{Enter}{Enter}");  // no second question, no second backup
   EXPECT_EQ(HostBytes("KLANTEN.BAK"), bak);
   EXPECT_EQ(MainDbf.fieldCount, 11);
-  ASSERT_TRUE(TransferAsTheSaveDoes());
+  ASSERT_TRUE(Save());
   want.fields.push_back({"EXTRA", 'C', 20, 0});
   want.fields.push_back({"BEDRAG", 'N', 10, 0});
   for (CrossCard& c : want.cards) {
@@ -386,6 +391,35 @@ TEST_F(ExampleFieldTest, ABackupOfOtherCardsIsNotReplacedUnasked) {
   EXPECT_EQ(WaitsMet, 1);
   EXPECT_EQ(HostBytes("KLANTEN.BAK"), "oude kaarten");
   EXPECT_EQ(HostBytes("KLANTEN.DBF"), before);
+  EXPECT_FALSE(StructureChangeAgreed);
+}
+
+// A .BAK with cards the table lacks (a rebuild cut short; one of the 15 is
+// deleted and does not count) is the only copy
+// of them: no structure change may replace it.
+struct ShortTableTest : ExampleFieldTest {
+  void SetUp() override {
+    DesignerTest::SetUp();
+    std::string bytes = HostBytes("KLANTEN.DBF");
+    PutHost("KLANTEN.BAK", bytes);
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(bytes.data());
+    size_t header = GetLe16(b + 8), record = GetLe16(b + 10);
+    PutLe32(reinterpret_cast<uint8_t*>(bytes.data()) + 4, 5);
+    PutHost("KLANTEN.DBF", bytes.substr(0, header + 5 * record) + "\x1A");
+    ASSERT_TRUE(LoadExample());
+    ASSERT_EQ(MainDbf.cardCount, 5);
+  }
+};
+
+TEST_F(ShortTableTest, ABackupWithCardsTheTableLacksRefusesTheChange) {
+  std::string bak = HostBytes("KLANTEN.BAK"), table = HostBytes("KLANTEN.DBF");
+  ScriptWaits({{[] { EXPECT_TRUE(MessageIs("D:\\KLANTEN.BAK bevat 14 kaarten die niet in")) << MessageText; },
+                ""}});
+  AddKeysOf("EXTRA{Enter}{Enter}{Enter}J");
+  EXPECT_FALSE(AddCardField());
+  EXPECT_EQ(WaitsMet, 1);
+  EXPECT_EQ(HostBytes("KLANTEN.BAK"), bak);
+  EXPECT_EQ(HostBytes("KLANTEN.DBF"), table);
   EXPECT_FALSE(StructureChangeAgreed);
 }
 

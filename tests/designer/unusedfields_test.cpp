@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "definition/cardlayout.h"
-#include "definition/cfgwriter.h"
 #include "definition/config.h"
+#include "designer/save.h"
 #include "designer/state.h"
 #include "storage/cardfiles.h"
 #include "storage/restruct.h"
@@ -78,9 +78,13 @@ struct UnusedFieldsTest : LayoutTest {
     PutLe32(reinterpret_cast<uint8_t*>(bytes.data()) + 4, 0);
     PutHost("KLANTEN.DBF", bytes.substr(0, header) + "\x1A");
   }
-  // What the save does with a restructured table: the cards back from the .BAK.
-  static bool TransferAsTheSaveDoes() {
-    return DbfTransferCards(MainDbf, "D:\\KLANTEN.BAK", true, MemoBuffer.data(), MemoBufferSize);
+  // The save: the definition written, the index files erased (told), the
+  // cards back from the .BAK.
+  static bool Save() {
+    AddKeysOf("{Enter}");
+    bool saved = SaveConfiguration();
+    EXPECT_EQ(KeysLeft(), 0);
+    return saved;
   }
   void ExpectTwoGone(const CrossTable& before) {
     CrossTable want = before;
@@ -99,9 +103,8 @@ struct UnusedFieldsTest : LayoutTest {
         out.push_back(TrimRight(line.substr(code.size() + 3, line.find(',') - code.size() - 3)));
     return out;
   }
+  // The definition the save wrote.
   void ExpectDefinitionFollows() {
-    std::string name = "D:\\KLANTEN.DEF";
-    ASSERT_TRUE(WriteConfiguration(name, "D:\\KLANTEN.DBF", true));
     int rc = -1;
     std::vector<std::string> fields = DefRecords(Host("KLANTEN.DEF"), "5", rc);
     ASSERT_EQ(rc, 0);
@@ -182,7 +185,7 @@ TEST_F(UnusedFieldsTest, NeeJaJaWithOneConsentAndOneBackup) {
   EXPECT_TRUE(DbfRestructured);
   EXPECT_EQ(HostBytes("KLANTEN.BAK"), table);  // the first removal's backup, all cards
   EXPECT_EQ(IndexDefs[2].fieldNo, PLAATS - 1);
-  ASSERT_TRUE(TransferAsTheSaveDoes());
+  ASSERT_TRUE(Save());
   ExpectDefinitionFollows();
   DbfClose(MainDbf);
   ExpectTwoGone(before);
@@ -199,7 +202,7 @@ TEST_F(UnusedFieldsTest, TheSameWithoutCards) {
   EXPECT_EQ(KeysLeft(), 0);
   EXPECT_EQ(MainDbf.fieldCount, 7);
   EXPECT_EQ(HostBytes("KLANTEN.BAK"), table);
-  ASSERT_TRUE(TransferAsTheSaveDoes());
+  ASSERT_TRUE(Save());
   ExpectDefinitionFollows();
   DbfClose(MainDbf);
   ExpectTwoGone(before);
