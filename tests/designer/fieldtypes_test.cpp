@@ -395,8 +395,8 @@ TEST_F(ExampleFieldTest, ABackupOfOtherCardsIsNotReplacedUnasked) {
 }
 
 // A .BAK with cards the table lacks (a rebuild cut short; one of the 15 is
-// deleted and does not count) is the only copy
-// of them: no structure change may replace it.
+// deleted and does not count) is the only copy of them: no structure change
+// may replace it.
 struct ShortTableTest : ExampleFieldTest {
   void SetUp() override {
     DesignerTest::SetUp();
