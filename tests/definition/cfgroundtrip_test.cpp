@@ -175,6 +175,18 @@ const std::vector<Feature>& Features() {
          EXPECT_EQ(HeapText(Card(2).defaultText), "PCODE     D:\\POST.DBF");
          EXPECT_EQ(HeapText(Card(3).defaultText), "1,5  ");
        }},
+      // The reader takes a mask as it stands, so the writer must too.
+      {"file masks in and beside the application's directory",
+       [] {
+         Card(1).inputLetter = 'F';
+         NewStr(Card(1).minText, "D:\\APP\\DOC\\*.TXT");
+         Card(3).inputLetter = 'f';
+         NewStr(Card(3).minText, "C:\\BRIEVEN\\*.*");
+       },
+       [] {
+         EXPECT_EQ(HeapText(Card(1).minText), "D:\\APP\\DOC\\*.TXT");
+         EXPECT_EQ(HeapText(Card(3).minText), "C:\\BRIEVEN\\*.*");
+       }},
       {"rights formulas with help texts",
        [] {
          ModifyRightsFormula = "BRUTO";
