@@ -61,7 +61,8 @@ bool PathLetter(char c) { return std::string("IRXimrx").find(c) != std::string::
 std::string MinimumText(char letter, const std::string& text) {
   if (!PathLetter(letter)) return text;
   if (!text.empty() && text[0] == '@') return " " + text;
-  if (!text.empty() && text[0] == '*') return "*" + CfgStripConfigDir(text.substr(1));
+  if (!text.empty() && text[0] == '*')
+    return text.compare(1, 1, "@") == 0 ? text : "*" + CfgStripConfigDir(text.substr(1));
   return CfgStripConfigDir(text);
 }
 

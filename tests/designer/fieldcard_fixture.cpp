@@ -44,6 +44,7 @@ void FieldCardTest::SetUp() {
 
 void FieldCardTest::TearDown() {
   KeyScriptLockstep(nullptr);
+  InitNetwork();
   LayoutTest::TearDown();
 }
 
