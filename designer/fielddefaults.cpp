@@ -68,26 +68,33 @@ std::string Step(const std::string& text) {
 
 // ---- Show ----
 
+// The label at column 1 of row 17, its value in highlight where it belongs.
 void ShowDetail(const CardField& f) {
   const std::string text = HeapText(f.defaultText);
-  auto label = [](const char* s, int row) { WriteAt(s, 1, row); };
+  auto below = [](const char* label, const std::string& value) {
+    WriteAt(label, 1, 17);
+    WriteHighlight(value, 1, 18);
+  };
+  auto behind = [](const char* label, const std::string& value) {
+    WriteAt(label, 1, 17);
+    WriteHighlight(value, int(std::string(label).size()) + 1, 17);
+  };
   switch (f.defaultKind) {
-    case 'A': label("Oplopend met:", 17), WriteHighlight(Step(text), 1, 18); break;
-    case 'C': label("Naam formule       : ", 17), WriteHighlight(Trim(CutTo(text, 12)), 22, 17); break;
-    case 'E': label("Naam MS-DOS omgevings variabele:", 17), WriteHighlight(text, 1, 18); break;
-    case 'F': label("Veldnaam ander veld: ", 17), WriteHighlight(Trim(CutTo(text, 12)), 22, 17); break;
+    case 'A': below("Oplopend met:", Step(text)); break;
+    case 'C': behind("Naam formule       : ", Trim(CutTo(text, 12))); break;
+    case 'E': below("Naam MS-DOS omgevings variabele:", text); break;
+    case 'F': behind("Veldnaam ander veld: ", Trim(CutTo(text, 12))); break;
     case 'Z':
     case 'N':
-      label("Directory en naam postcodebestand:", 17);
-      WriteHighlight(text.size() > 10 ? CutTo(text.substr(10), 70) : "", 1, 18);
-      label("Naam Postcode veld: ", 19);
+      below("Directory en naam postcodebestand:", text.size() > 10 ? CutTo(text.substr(10), 70) : "");
+      WriteAt("Naam Postcode veld: ", 1, 19);
       WriteHighlight(Trim(CutTo(text, 10)), 21, 19);
       break;
     case 'U':
-      if (NetConnectionNumber() != 0) break;  // the card program takes the login name
-      label("Naam gebruiker:", 17), WriteHighlight(text, 1, 18);
+      // On a network the card program takes the login name.
+      if (NetConnectionNumber() == 0) below("Naam gebruiker:", text);
       break;
-    case 'V': label("Standaardinhoud:", 17), WriteHighlight(CutTo(text, f.screenLength), 1, 18); break;
+    case 'V': below("Standaardinhoud:", CutTo(text, f.screenLength)); break;
     default: break;
   }
 }
