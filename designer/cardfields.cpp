@@ -3,7 +3,10 @@
 #include "definition/cardlayout.h"
 #include "definition/config.h"
 #include "designer/addfield.h"
+#include "designer/fieldaspects.h"
+#include "designer/fielddefaults.h"
 #include "designer/fielddisplay.h"
+#include "designer/fieldrestrictions.h"
 #include "designer/layoutedit.h"
 #include "designer/layoutops.h"
 #include "designer/titles.h"
@@ -105,6 +108,12 @@ void CardFieldsUnitInit() {
   EditOperatingAspectsProc = EditFieldVisibilityProc = nullptr;
   AddCardFieldProc = AddCardField;
   EditFieldDisplayProc = EditFieldDisplay;
+  // The field property dialogs.
+  EditDefaultContentProc = EditDefaultContent;
+  EditInputRestrictionsProc = EditInputRestrictions;
+  EditOperatingAspectsProc = EditOperatingAspects;
+  EditFieldVisibilityProc = [](int n) { EditFieldVisibility(n); };
+  FieldDefaultsUnitInit();
 }
 
 void EdCardFieldStatus(int n, uint8_t& length) {
