@@ -1,10 +1,9 @@
-// The report's field specifications: each card field in edit order, its
-// start line and then its properties in words, one phrase at a time.
+#include "designer/docfields.h"
+
 #include <string>
 
 #include "definition/codeletters.h"
 #include "definition/config.h"
-#include "designer/docreport.h"
 #include "designer/docwrap.h"
 #include "support/screen.h"
 #include "support/strings.h"
@@ -169,6 +168,20 @@ void WriteField(const CardField& f) {
 }
 
 }  // namespace
+
+std::string DocTypeWord(const FieldDesc& d, bool timeWord) {
+  switch (d.type) {
+    case 'C':
+      if (timeWord && d.decimals == 1 && (d.length == 2 || d.length == 5 || d.length == 8))
+        return "Tijd  ";
+      return "Tekst ";
+    case 'N': return "Getal ";
+    case 'D': return "Datum ";
+    case 'L': return "Ja/Nee";
+    case 'M': return "Memo  ";
+    default: return "?     ";
+  }
+}
 
 void DocWriteFieldSpecs() {
   DocProgress();

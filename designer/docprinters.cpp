@@ -1,10 +1,8 @@
-// The report's print layouts and printer definitions. A layout is one
-// stream of texts and field runs whose own line ends make the lines; its
-// lines are written whole.
+#include "designer/docprinters.h"
+
 #include <string>
 
 #include "definition/config.h"
-#include "designer/docreport.h"
 #include "designer/docwrap.h"
 #include "storage/cardfiles.h"
 #include "support/strings.h"

@@ -4,6 +4,8 @@
 
 #include "definition/config.h"
 #include "definition/indexdefs.h"
+#include "designer/docfields.h"
+#include "designer/docprinters.h"
 #include "designer/docwrap.h"
 #include "designer/state.h"
 #include "platform/console.h"
@@ -256,26 +258,6 @@ void ShowWritten(const std::string& name) {
 }
 
 }  // namespace
-
-std::string DocTypeWord(const FieldDesc& d, bool timeWord) {
-  switch (d.type) {
-    case 'C':
-      if (timeWord && d.decimals == 1 && (d.length == 2 || d.length == 5 || d.length == 8))
-        return "Tijd  ";
-      return "Tekst ";
-    case 'N': return "Getal ";
-    case 'D': return "Datum ";
-    case 'L': return "Ja/Nee";
-    case 'M': return "Memo  ";
-    default: return "?     ";
-  }
-}
-
-void DocProgress() {
-  ColorHighlight();
-  WriteAt(std::string(80, ' '), 1, 1);
-  GotoXY(1, 1);
-}
 
 std::vector<uint8_t> DocShowOrderNumbers() {
   std::vector<uint8_t> image = MainCardLayout.image;

@@ -1,6 +1,8 @@
 #include "designer/docwrap.h"
 
+#include "platform/console.h"
 #include "support/ioerrors.h"
+#include "support/screen.h"
 #include "support/strings.h"
 
 namespace fc {
@@ -102,6 +104,12 @@ void DocLine(const std::string& text) {
   DocStartLine();
   DocAdd(text);
   DocWriteWrapped(true);
+}
+
+void DocProgress() {
+  ColorHighlight();
+  WriteAt(std::string(80, ' '), 1, 1);
+  GotoXY(1, 1);
 }
 
 }  // namespace fc

@@ -3,7 +3,7 @@
 // written with wrapping (continuations indented), whole lines, and the one
 // failure that stops the writing. Fill characters (FFh) are alignment
 // blanks that no break is made at; written lines are right-trimmed and end
-// in CR LF.
+// in CR LF. Row 1 of the screen tells what is being written.
 #include <string>
 
 #include "support/files.h"
@@ -51,5 +51,9 @@ void DocSeparator();
 void DocWriteWrapped(bool flush);
 // A line of its own: started, text added, flushed.
 void DocLine(const std::string& text);
+
+// What is being written, on row 1: the row cleared in the highlight colour,
+// the cursor there.
+void DocProgress();
 
 }  // namespace fc

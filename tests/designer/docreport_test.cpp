@@ -19,6 +19,7 @@
 #include "definition/cfglinks.h"
 #include "definition/config.h"
 #include "definition/layouts.h"
+#include "designer/docfields.h"
 #include "designer/docwrap.h"
 #include "designer/mainmenu.h"
 #include "designer/state.h"
