@@ -159,6 +159,7 @@ void AddOtherFields() {
   plaatsCode.defaultMoment = 'A';
   CardField& tijd = AddField(2, FormulaFile, 60, 6);  // 12
   tijd.readOnly = 0;
+  tijd.inputLetter = 'T';
   Text(tijd.minText, "08:00:00");
   tijd.defaultKind = 'T';
   tijd.defaultMoment = 'C';
