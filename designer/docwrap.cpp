@@ -85,7 +85,7 @@ std::string DocLineText(const std::string& text) {
 
 void DocWriteLine(const std::string& text) {
   if (Doc.failed || !Doc.out) return;
-  if (!WriteTextLine(*Doc.out, DocLineText(text)) || IOFailed) Doc.failed = true;
+  if (!WriteTextLine(*Doc.out, DocLineText(text))) Doc.failed = true;
 }
 
 void DocEmptyLine() { DocWriteLine(""); }
