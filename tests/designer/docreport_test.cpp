@@ -388,7 +388,7 @@ TEST_F(DocReportTest, AFullDiskKeepsTheOldReport) {
       [&] {
         static std::vector<std::string>* seen;
         seen = &waits;
-        KeyScriptEndedProc = [] { seen->push_back(MessageText); };
+        KeyScriptEndedProc = [] { seen->push_back(MessageText + "|" + Row(1) + "|" + Row(3)); };
         CreateDocumentationFile();
       },
       [&](long k, HostCall call) {
@@ -400,7 +400,13 @@ TEST_F(DocReportTest, AFullDiskKeepsTheOldReport) {
         if (now == old) {
           ++kept;
           EXPECT_EQ(waits[0].find("vervangen"), std::string::npos) << waits[0];
-          EXPECT_NE(waits[0], "");
+          EXPECT_NE(waits[0].find("KLANTEN"), std::string::npos) << waits[0];
+          // Past the create the message stands over the card with its
+          // order numbers, row 1 telling the last part written.
+          if (k > 1) {
+            EXPECT_NE(waits[0].find("|Printer layouts: "), std::string::npos) << waits[0];
+            EXPECT_NE(waits[0].find("|  Naam       : 2====="), std::string::npos) << waits[0];
+          }
         } else {
           // Only a probe of whether another program holds a file open may
           // fail without harm.
