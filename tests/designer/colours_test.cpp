@@ -164,7 +164,7 @@ TEST_F(ColoursTest, TheMonochromeWarningAndItsFix) {
   }
 }
 
-constexpr const char* Leave = "{F7}{Enter}J";
+constexpr const char* Leave = "{F7}{Enter}{Enter}NJ";
 
 // "Opties", "Kleurenscherm": the set becomes the screen's palette, the
 // change is pending, F7 still ends the designer's menus, and the length in

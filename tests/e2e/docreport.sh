@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # FCDESIGN's colours and documentation report on a copy of the example, in a
 # real terminal (tmux): "Opties", "Kleurenscherm", one colour changed, F7;
-# "Opties", "Aanmaken documentatiebestand", the final screen, a key; leaving
-# with exit 0. Python checks the report (CR LF, separators, title). Then the
-# same report without a terminal, the keys on standard input.
+# "Opties", "Aanmaken documentatiebestand", the final screen, a key; F10 and
+# Ja save the colour (code 31, read by the independent reader); leaving with
+# exit 0. Python checks the report (CR LF, separators, title). Then the same
+# report without a terminal, the keys on standard input.
 # Usage: docreport.sh BUILD_DIR SOURCE_DIR
 set -u
 build="$(cd "$1" && pwd)"
 src="$(cd "$2" && pwd)"
 prog="$build/designer/fcdesign"
 source "$src/tests/e2e/lib/tmux.bash"
+source "$src/tests/e2e/lib/designer.bash"
 tmux_start docreport
 [ -x "$prog" ] || fail "no program $prog"
 
@@ -57,19 +59,31 @@ tm send-keys Enter
 wait_for "Hoofdgegevens van F:\\KLANTEN.DBF"
 [ -f "$work/app/KLANTEN.DOC" ] || fail "no report"
 check_report "$work/app/KLANTEN.DOC" 'F:\KLANTEN.DEF'
-tm send-keys F7
-wait_for '"Bewaren configuratie" is in deze versie nog niet beschikbaar.'
-tm send-keys Enter
-wait_for "Einde FCDESIGN?       Ja"
+grep -q '^%61' <(tr -d '\r' <"$work/app/KLANTEN.DEF") && fail "a colour saved before F10"
+tm send-keys F10
+for text in "${example_parts[@]}"; do
+  wait_for "$text"
+  tm send-keys Enter
+done
+wait_for "Wijzigingen bewaren?  Ja"
 tm send-keys J
+wait_for "Hoofdgegevens van F:\\KLANTEN.DBF"
+/usr/bin/python3 "$src/tests/tools/defrecords.py" "$work/app/KLANTEN.DEF" 31 >"$work/records" ||
+  fail "the saved definition does not read"
+# Space stepped the standard colour from lichtgrijs (7) to grijs (8); the
+# monochrome set keeps 7.
+grep -qx '31 61|8,7' "$work/records" || fail "no standard colour in code 31: $(cat "$work/records")"
+leave_unsaved
 wait_exit "after the colours and the report"
 
 # Without a terminal: O, D, the key of the final screen, Esc and Enter to
-# "Einde", a key for the message and J.
+# "Einde", a key for each of the save screen's two messages, Nee to saving
+# and Ja to the end.
 cd "$work/batch" || fail "no batch directory"
-printf 'OD\r\033\r\rJ' | timeout 20 "$prog" KLANTEN >"$work/batch.out" 2>"$work/batch.err"
+printf 'OD\r\033\r\r\rNJ' | timeout 20 "$prog" KLANTEN >"$work/batch.out" 2>"$work/batch.err"
 echo $? >"$work/batch.rc"
 [ "$(cat "$work/batch.rc")" = 0 ] || fail "without a terminal: exit code $(cat "$work/batch.rc")"
 grep -q 'G:\\KLANTEN.DOC is weggeschreven.' "$work/batch.out" || fail "without a terminal: no final text"
 check_report "$work/batch/KLANTEN.DOC" 'G:\KLANTEN.DEF'
+cmp -s "$work/batch/KLANTEN.DEF" "$src/examples/KLANTEN.DEF" || fail "without a terminal: the definition changed after Nee"
 echo "docreport: passed"
