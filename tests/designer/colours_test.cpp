@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "definition/cfgreader.h"
-#include "definition/cfgwriter.h"
 #include "definition/config.h"
 #include "designer/mainmenu.h"
 #include "designer/state.h"
@@ -164,11 +163,9 @@ TEST_F(ColoursTest, TheMonochromeWarningAndItsFix) {
   }
 }
 
-constexpr const char* Leave = "{F7}{Enter}{Enter}NJ";
-
 // "Opties", "Kleurenscherm": the set becomes the screen's palette, the
 // change is pending, F7 still ends the designer's menus, and the length in
-// percent is saved and read back.
+// percent is saved with F10 and read back.
 TEST_F(ColoursTest, TheOptionsItemAppliesTheSetAndSavesThePercentages) {
   ASSERT_TRUE(LoadExample());
   const uint8_t old = ColorPalette[RoleDefault];
@@ -182,12 +179,12 @@ TEST_F(ColoursTest, TheOptionsItemAppliesTheSetAndSavesThePercentages) {
                   EXPECT_TRUE(ExitScans[KeyScanF7]);
                   EXPECT_FALSE(ExitChars[9]);
                   EXPECT_EQ(SoundLengthPct, 300);
-                  std::string name = "D:\\KLANTEN.DEF";
-                  EXPECT_TRUE(WriteConfiguration(name, FileNameOf(MainDbf.file), true));
                 },
-                Leave}});
+                // F10: the two parts the example lacks, then Ja to saving.
+                "{F10}{Enter}{Enter}J"},
+               {nullptr, "{F7}NJ"}});
   DesignerMainMenu();
-  EXPECT_EQ(WaitsMet, 1);
+  EXPECT_EQ(WaitsMet, 2);
   int rc = -1;
   std::vector<std::string> lines = DefRecords(Host("KLANTEN.DEF"), "31", rc);
   EXPECT_EQ(rc, 0);
