@@ -3,6 +3,8 @@
 #include "definition/config.h"
 #include "definition/snapshot.h"
 #include "designer/carddesign.h"
+#include "designer/colours.h"
+#include "designer/docreport.h"
 #include "designer/indexes.h"
 #include "designer/layoutops.h"
 #include "designer/listedit.h"
@@ -184,9 +186,9 @@ const std::vector<PullDownItem> ClipboardItems = {
 };
 
 const std::vector<PullDownItem> OptionsItems = {
-    {"Kleurenscherm"},
-    {"Zwart-wit scherm"},
-    {"Aanmaken ~documentatiebestand"},
+    {"Kleurenscherm", EditColourScreenSet},
+    {"Zwart-wit scherm", EditMonoScreenSet},
+    {"Aanmaken ~documentatiebestand", CreateDocumentationFile},
     {"Commentaar ~configuratie"},
     {"Overnemen hoofdgegevens"},
     {"Configuraties ~eindemenu"},
