@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -325,6 +327,37 @@ TEST_F(TakeOverTest, EachPartComesBackFromTheDefinition) {
   EXPECT_TRUE(PrintLayoutsEqual(Printers[size_t(slot3)].layouts[PrintBody],
                                 MasterSnapshot.printers[size_t(slot3)].layouts[PrintBody]));
   EXPECT_FALSE(has(Saved("112", false), "@112"));
+}
+
+// The other parts by their hot keys: each comes back, nothing else moves.
+TEST_F(TakeOverTest, TheListsAndTheOtherSettings) {
+  CardLayoutDeleteField(MainCardLayout, 1);
+  int cardFields = MainCardLayout.count;
+  ListLayoutDeleteField(MainListLayout, 1);
+  PrintLayoutAddField(ClipRecordLayout, 2, 0);
+  PrintLayoutAddField(ClipListLayout, 3, 0);
+  ClipboardAutoSave = !MasterSnapshot.settings.clipboardAutoSave;
+  RightsToChange = !MasterSnapshot.settings.rightsToChange;
+  MultiuserMode = 1;  // not the user's to take over
+  auto list = [] { return ListLayoutsEqual(MainListLayout, MasterSnapshot.list); };
+  auto clipCard = [] { return PrintLayoutsEqual(ClipRecordLayout, MasterSnapshot.clipCard); };
+  auto clipList = [] { return PrintLayoutsEqual(ClipListLayout, MasterSnapshot.clipList); };
+  auto settings = [] {
+    const MasterSettings& m = MasterSnapshot.settings;
+    return ClipboardAutoSave == m.clipboardAutoSave && RightsToChange == m.rightsToChange;
+  };
+  struct Case {
+    const char* keys;
+    std::function<bool()> equal;
+  } cases[] = {{"LJ", list}, {"PJ", clipCard}, {"RJ", clipList}, {"OJ", settings}};
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    for (size_t k = n; k < std::size(cases); ++k) ASSERT_FALSE(cases[k].equal()) << cases[k].keys;
+    Run(TakeOverMainData, cases[n].keys);
+    EXPECT_TRUE(cases[n].equal()) << cases[n].keys;
+    EXPECT_EQ(TakeOverChoice, int(n) + 2);
+  }
+  EXPECT_EQ(MultiuserMode, 1);
+  EXPECT_EQ(MainCardLayout.count, cardFields);
 }
 
 TEST_F(TakeOverTest, PrintersAreCountedAmongTheDefinedOnes) {
