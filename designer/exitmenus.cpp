@@ -434,10 +434,13 @@ void EditAllowedUserConfigs() {
 // ---- Taking over the definition's parts ----
 
 namespace {
+
 enum TakeOverItem { TakeCard = 1, TakeList, TakeClipCard, TakeClipList, TakeSettings };
 constexpr int FirstPrinterChoice = 6;
+
 }  // namespace
 
+// Printer k's row i (1..8) and column l (1 left, 2 right) number it.
 int TakeOverPrinterChoice(int k) {
   int i = k <= 8 ? k : k - 8, l = k <= 8 ? 1 : 2;
   return FirstPrinterChoice + 4 * (i - 1) + 2 * (l - 1);
@@ -450,9 +453,7 @@ int PrinterOfChoice(int choice) {
   return i + 8 * (l - 1);
 }
 
-
 namespace {
-
 
 struct PlacedChoice {
   int number;
