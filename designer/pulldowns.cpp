@@ -3,8 +3,10 @@
 #include "definition/config.h"
 #include "definition/snapshot.h"
 #include "designer/carddesign.h"
+#include "designer/formulas.h"
 #include "designer/indexes.h"
 #include "designer/layoutops.h"
+#include "designer/links.h"
 #include "designer/listedit.h"
 #include "designer/printedit.h"
 #include "designer/printers.h"
@@ -161,8 +163,8 @@ const std::vector<PullDownItem> ListItems = {
 const std::vector<PullDownItem> FileItems = {
     {"Index onderhoud", IndexMaintenance},
     {"Comprimeren kaartenbestand", CompressCardFile},
-    {"Ge~koppelde configuraties"},
-    {"Formules"},
+    {"Ge~koppelde configuraties", LinkMaintenance},
+    {"Formules", FormulaMaintenance},
     {"Bestandsbeheer"},
     {"Multiuser gebruik (netwerk)"},
     {"Rechten veranderen"},
