@@ -142,7 +142,7 @@ void AskLookupList(int link, const std::string& source) {
     f.inputLetter = 'V';
     NewStr(f.minText, IntStr(link) + ",1");
   } else if (wasV) {
-    f.inputLetter = DbfFieldType(MainDbf, f.fieldNo);
+    RestoreInputLetter(n);
   }
 }
 
