@@ -54,7 +54,7 @@ int RunListBar(const ListBar& bar, PickList& list, int& choice) {
   MenuSetItems(bar.items);
   // Every item counts as opening a pull-down, so that Down ends the bar too.
   MenuPullDownItems.reset();
-  for (int n = 1; n <= MenuCount; ++n) MenuPullDownItems.set(size_t(n));
+  for (int n = 1; n <= MenuMaxItems; ++n) MenuPullDownItems.set(size_t(n));
   MenuDisableItems(bar.off);
   MenuShowDisabled(bar.shownOff);
   KeySet before = ExitScans & keys;

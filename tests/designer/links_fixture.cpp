@@ -2,6 +2,7 @@
 
 #include "definition/cfgwriter.h"
 #include "definition/config.h"
+#include "platform/clock.h"
 #include "storage/cardfiles.h"
 #include "storage/formula.h"
 #include "storage/index.h"
@@ -45,6 +46,12 @@ std::string LinkedAppsTest::AddKeys(const std::string& control, const std::strin
                                     const std::string& key, const std::string& lookup) {
   return "T{Enter}" + control + "{Enter}D:\\" + app + ".DEF{Enter}{Enter}" + key +
          "{Enter}{Enter}{Enter}{Enter}" + lookup;
+}
+
+int LinkedAppsTest::Tones(unsigned hz) {
+  int n = 0;
+  for (const ToneEntry& t : ToneLog()) n += t.hz == hz;
+  return n;
 }
 
 }  // namespace fc::test

@@ -25,6 +25,8 @@ struct LinkedAppsTest : DesignerTest {
   // of the form by Enter and the lookup question answered with `lookup`.
   static std::string AddKeys(const std::string& control, const std::string& app,
                              const std::string& key, const std::string& lookup = "N");
+  // The tones of that pitch since the tone log was last cleared.
+  static int Tones(unsigned hz);
 };
 
 }  // namespace fc::test

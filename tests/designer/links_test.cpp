@@ -34,11 +34,6 @@ struct LinkTest : LinkedAppsTest {
     EXPECT_GT(n, 0) << name;
     return MainCardLayout.fields[size_t(std::max(n, 1) - 1)];
   }
-  static int Tones(unsigned hz) {
-    int n = 0;
-    for (const ToneEntry& t : ToneLog()) n += t.hz == hz;
-    return n;
-  }
 };
 
 TEST_F(LinkTest, AddedLinkStandsUnderItsHeadings) {

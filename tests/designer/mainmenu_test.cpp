@@ -167,7 +167,7 @@ TEST_F(MainMenuTest, EveryPullDownItemChosenOnce) {
       ++chosen;
     }
   }
-  EXPECT_EQ(chosen, 21);  // all but the hidden and the built ones
+  EXPECT_EQ(chosen, 19);  // all but the hidden and the built ones
 }
 
 TEST_F(MainMenuTest, TheMainListItemExplainsTheListEditor) {
