@@ -155,6 +155,7 @@ struct LinkForm {
   std::string indexFile;
   int keyLength = 0;
   bool aborted = false;
+  DbfFile previous;  // the table the link had before the form opened another
 };
 
 // The controlling file: the main table, an earlier link or the formulas. A
@@ -222,7 +223,8 @@ bool AskDisplayName(LinkForm& f) {
 }
 
 // The linked table opened for its structure; the entry takes it only when
-// it opened, so that a table that cannot be read changes nothing.
+// it opened, so that a table that cannot be read changes nothing. The one
+// it had is kept until the key field is chosen.
 bool OpenLinkedTable(LinkForm& f) {
   std::string file = ChangeExt(f.def, ".DBF");
   DbfFile t;
@@ -236,7 +238,7 @@ bool OpenLinkedTable(LinkForm& f) {
   CardFileEntry& e = CardFiles[size_t(f.n)];
   if (!e.table) e.table = &LinkedTables[size_t(f.n)];
   if (!e.index) e.index = &LinkedIndexes[size_t(f.n)];
-  CloseLinkedTable(*e.table);
+  f.previous = std::move(*e.table);
   *e.table = std::move(t);
   e.readOnly = readOnly;
   return true;
@@ -312,14 +314,15 @@ void UpdateControlFields(const LinkForm& f, const std::string& oldSource) {
   if (e.parent == 0) AskLookupList(f.n, e.sourceField);
 }
 
-bool FormSteps(LinkForm& f) {
+bool FormSteps(LinkForm& f, bool& opened) {
   CardFileEntry& e = CardFiles[size_t(f.n)];
   if (!AskControllingFile(f) || !AskControlField(f)) return false;
   e.parent = f.parent;
   e.sourceField = f.source;
   if (!AskLinkedDefinition(f) || !AskDisplayName(f)) return false;
   e.name = f.name;
-  return OpenLinkedTable(f);
+  opened = OpenLinkedTable(f);
+  return opened;
 }
 
 
@@ -475,13 +478,15 @@ bool EditLink(LinkScreen& s) {
   f.name = e.name;
   f.keyField = Trim(e.keyField);
   std::string oldSource = e.parent == 0 ? Trim(e.sourceField) : "";
-  if (!FormSteps(f)) {
-    // Until its table is open the entry stays as it was: it must not name
-    // a table that holds another's field list.
+  // Until a key field of its table is chosen the entry stays as it was: it
+  // must not name a table with another's field list.
+  bool opened = false;
+  if (!FormSteps(f, opened) || !AskKeyField(f)) {
+    if (opened) *e.table = std::move(f.previous);
     e = before;
     return false;
   }
-  if (!AskKeyField(f)) return false;
+  CloseLinkedTable(f.previous);
   e.keyField = Pad(f.keyField, 10);
   if (!FileExists(f.indexFile)) {
     ShowError("Veld " + f.keyField + " heeft geen index, of indexbestand " + f.indexFile +

@@ -158,6 +158,13 @@ TEST_F(LinkTest, ATableThatCannotBeOpenedLeavesTheLinkAsItWas) {
   ASSERT_NE(e.table, nullptr);
   EXPECT_EQ(FileNameOf(e.table->file), "D:\\PLAATSEN.DBF");
   EXPECT_EQ(e.table->fieldCount, 2);
+
+  // Another table opened, but no key field of it chosen: the same.
+  Run("W{Enter}PLAATS{Enter}D:\\LANDEN.DEF{Enter}Landen{Enter}{Esc}");
+  EXPECT_EQ(e.name, "Plaatsen");
+  EXPECT_EQ(FileNameOf(e.table->file), "D:\\PLAATSEN.DBF");
+  EXPECT_EQ(e.table->fieldCount, 2);
+  EXPECT_EQ(Trim(e.keyField), "PCODE");
 }
 
 TEST_F(LinkTest, RemovingMovesTheLaterLinksDown) {
