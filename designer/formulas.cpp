@@ -42,10 +42,10 @@ constexpr int SourceRow = 22;
 constexpr int MaxSource = 235;
 constexpr int AnswerColumn = 30;  // behind the prompts of a new formula
 constexpr uint8_t EnterChar = 13;
-constexpr uint8_t ScanF3 = ScanF1 + 2;
+constexpr uint8_t HelpScan = ScanF1 + 2;
 const std::string EditorTitle = "\xC4";
 
-const KeySet HelpKey = KeysOf({ScanF3});
+const KeySet HelpKey = KeysOf({HelpScan});
 
 void ClearRows(int first, int last) {
   ColorStandard();
@@ -224,7 +224,7 @@ int ChooseAction(FormulaScreen& s, int& choice) {
   ListBar bar;
   bar.items = BarText;
   bar.endItem = EndItem;
-  bar.keys = {{ScanF3, HelpItem}, {ScanF1 + 5, ChangeItem}, {ScanDel, DeleteItem},
+  bar.keys = {{HelpScan, HelpItem}, {ScanF1 + 5, ChangeItem}, {ScanDel, DeleteItem},
               {ScanF1 + 8, NewItem}, {ScanIns, NewItem}};
   if (FormulaCount() == 0) {
     bar.off.set(ChangeItem);
@@ -310,7 +310,7 @@ void ResetFormulaHooks() {
 
 void EditFormulaText() {
   uint8_t attr = TextAttr;
-  bool help = LastChar == 0 && LastScan == ScanF3;
+  bool help = LastChar == 0 && LastScan == HelpScan;
   ResetFormulaHooks();
   if (help)
     FormulaHelp();

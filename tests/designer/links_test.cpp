@@ -113,6 +113,13 @@ TEST_F(LinkTest, LenIsAskedFromOneToTheKeyLength) {
   ASSERT_EQ(LinkCount, 1);
   EXPECT_EQ(CardFiles[1].keyLength, 5);
   EXPECT_EQ(Tones(150), 2) << "0 and 9 are outside 1..7";
+
+  // A memo's key is as long as a key can be, as the reader builds its index.
+  PutHost("LANDEN.IX3", "sleutels");
+  Run("T{Enter}PLAATS{Enter}D:\\LANDEN.DEF{Enter}{Enter}LMEMO{Enter}{BS}{BS}30{Enter}{Enter}"
+      "{Enter}N");
+  ASSERT_EQ(LinkCount, 2);
+  EXPECT_EQ(CardFiles[2].keyLength, 30);
 }
 
 TEST_F(LinkTest, FirstDaughterLinkIsTheDefault) {
