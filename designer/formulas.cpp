@@ -216,16 +216,17 @@ void DrawFormulaScreen(FormulaScreen& s) {
   HLine(1, 4, 80);
   HLine(1, 21, 80);
   ColorStandard();
-  PickListDraw(s.list);
-  if (s.list.count > 0) PickListDrawCurrent(s.list, true);
+  DrawScreenList(s.list);
 }
 
 int ChooseAction(FormulaScreen& s, int& choice) {
-  ListBar bar;
-  bar.items = BarText;
-  bar.endItem = EndItem;
-  bar.keys = {{HelpScan, HelpItem}, {ScanF1 + 5, ChangeItem}, {ScanDel, DeleteItem},
-              {ScanF1 + 8, NewItem}, {ScanIns, NewItem}};
+  ListBar bar{BarText,
+              {{HelpScan, HelpItem},
+               {ScanF1 + 5, ChangeItem},
+               {ScanDel, DeleteItem},
+               {ScanF1 + 8, NewItem},
+               {ScanIns, NewItem}},
+              EndItem};
   if (FormulaCount() == 0) {
     bar.off.set(ChangeItem);
     bar.off.set(DeleteItem);
@@ -235,10 +236,7 @@ int ChooseAction(FormulaScreen& s, int& choice) {
     bar.off.set(NewItem);
     bar.off.set(CopyItem);
   }
-  int item = RunListBar(bar, s.list, choice);
-  s.current = s.list.current;
-  s.top = s.list.top;
-  return item;
+  return RunListBar(bar, s.list, choice, s.current, s.top);
 }
 
 }  // namespace

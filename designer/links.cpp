@@ -340,16 +340,14 @@ void DrawLinkScreen(LinkScreen& s) {
   HLine(1, 17, 80);
   ColorStandard();
   BuildLinkList(s);
-  PickListDraw(s.list);
-  if (s.list.count > 0) PickListDrawCurrent(s.list, true);
+  DrawScreenList(s.list);
 }
 
 int ChooseAction(LinkScreen& s, int& choice) {
-  ListBar bar;
-  bar.items = BarText;
-  bar.endItem = EndItem;
-  bar.keys = {{ScanF1 + 5, ChangeItem}, {ScanF1 + 8, AddItem}, {ScanIns, AddItem},
-              {ScanDel, RemoveItem}};
+  ListBar bar{BarText,
+              {{ScanF1 + 5, ChangeItem}, {ScanF1 + 8, AddItem}, {ScanIns, AddItem},
+               {ScanDel, RemoveItem}},
+              EndItem};
   bar.off.set(DetailItem);
   bar.shownOff.set(DetailItem);
   if (LinkCount >= LastLinkedFile) bar.off.set(AddItem);
@@ -357,10 +355,7 @@ int ChooseAction(LinkScreen& s, int& choice) {
     bar.off.set(RemoveItem);
     bar.off.set(ChangeItem);
   }
-  int item = RunListBar(bar, s.list, choice);
-  s.current = s.list.current;
-  s.top = s.list.top;
-  return item;
+  return RunListBar(bar, s.list, choice, s.current, s.top);
 }
 
 void AddLink(LinkScreen& s) {

@@ -31,25 +31,21 @@ KeySet ShortcutKeys(const ListBar& bar) {
   return keys;
 }
 
-}  // namespace
-
-void FillScreenList(PickList& L, int count, int width, int rows, int row,
-                    std::string (*line)(int), int current, int top) {
-  PickListInit(L, uint32_t(std::max(count, 1) * width));
-  L.slotWidth = uint8_t(width);
-  L.displayWidth = uint8_t(width);
-  L.rows = uint8_t(rows);
-  L.column = 1;
-  L.row = uint8_t(row);
-  L.flags = plOneKey;
-  if (L.bufferSize == 0) return;
-  L.count = uint16_t(count);
-  for (int n = 1; n <= count; ++n) PickListSetItem(L, line(n), n);
-  L.current = uint16_t(std::clamp(current, 1, std::max(count, 1)));
-  L.top = uint16_t(std::clamp(top, std::max(1, L.current - rows + 1), int(L.current)));
+// The item of the shortcut key in LastScan; 0, with the refused item's
+// tone, when it cannot be chosen now.
+int ShortcutItem(const ListBar& bar, int& choice) {
+  for (const BarShortcut& k : bar.keys) {
+    if (k.scan != LastScan) continue;
+    if (bar.off[size_t(k.item)]) break;
+    choice = k.item;
+    return k.item;
+  }
+  Beep(210, 45);
+  return 0;
 }
 
-int RunListBar(const ListBar& bar, PickList& list, int& choice) {
+// Runs the bar; the item chosen, or 0 (see RunListBar).
+int BarChoice(const ListBar& bar, PickList& list, int& choice) {
   const KeySet keys = ShortcutKeys(bar);
   MenuSetItems(bar.items);
   // Every item counts as opening a pull-down, so that Down ends the bar too.
@@ -68,19 +64,39 @@ int RunListBar(const ListBar& bar, PickList& list, int& choice) {
     MoveInList(list);
     return 0;
   }
-  if (LastChar == 0 && keys[LastScan]) {
-    for (const BarShortcut& k : bar.keys) {
-      if (k.scan != LastScan) continue;
-      if (bar.off[size_t(k.item)]) {
-        Beep(210, 45);
-        return 0;
-      }
-      choice = k.item;
-      return k.item;
-    }
-  }
+  if (LastChar == 0 && keys[LastScan]) return ShortcutItem(bar, choice);
   if (IsAbortKey() || choice <= 0) return 0;
   return choice;
+}
+
+}  // namespace
+
+void FillScreenList(PickList& L, int count, int width, int rows, int row,
+                    std::string (*line)(int), int current, int top) {
+  PickListInit(L, uint32_t(std::max(count, 1) * width));
+  L.slotWidth = uint8_t(width);
+  L.displayWidth = uint8_t(width);
+  L.rows = uint8_t(rows);
+  L.column = 1;
+  L.row = uint8_t(row);
+  L.flags = plOneKey;
+  if (L.bufferSize == 0) return;
+  L.count = uint16_t(count);
+  for (int n = 1; n <= count; ++n) PickListSetItem(L, line(n), n);
+  L.current = uint16_t(std::clamp(current, 1, std::max(count, 1)));
+  L.top = uint16_t(std::clamp(top, std::max(1, L.current - rows + 1), int(L.current)));
+}
+
+void DrawScreenList(PickList& list) {
+  PickListDraw(list);
+  if (list.count > 0) PickListDrawCurrent(list, true);
+}
+
+int RunListBar(const ListBar& bar, PickList& list, int& choice, int& current, int& top) {
+  int item = BarChoice(bar, list, choice);
+  current = list.current;
+  top = list.top;
+  return item;
 }
 
 }  // namespace fc

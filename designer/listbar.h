@@ -32,10 +32,14 @@ struct ListBar {
 void FillScreenList(PickList& list, int count, int width, int rows, int row,
                     std::string (*line)(int), int current, int top);
 
+// The list drawn with its highlight.
+void DrawScreenList(PickList& list);
+
 // Runs the bar with `choice` preselected. The chosen item; endItem after F7;
 // 0 when a list key moved the highlight, after an abort key and after a
 // shortcut of an item that cannot be chosen now (which sounds the refused
-// item's tone).
-int RunListBar(const ListBar& bar, PickList& list, int& choice);
+// item's tone). current and top take the list's highlight and top line
+// afterwards, for the screen's next list.
+int RunListBar(const ListBar& bar, PickList& list, int& choice, int& current, int& top);
 
 }  // namespace fc
