@@ -7,6 +7,7 @@
 #include "loader/cardfill.h"
 #include "loader/cardvalues.h"
 #include "loader/fieldmap.h"
+#include "loader/imphold.h"
 #include "loader/impdispatch.h"
 #include "loader/importvalue.h"
 #include "loader/settings.h"
@@ -115,7 +116,7 @@ bool StillTheCard(int32_t card) {
   return IdxInclude && TrimRight(CutTo(IdxKey, IdxMaxKeyLen)) == TrimRight(CutTo(R.key, IdxMaxKeyLen));
 }
 
-Replaced ReplaceLocked(int32_t card) {
+Replaced ReplaceLocked(int32_t card, bool rehold) {
   MainDbf.bufferedCard = -1;  // read afresh: another program may have changed it
   IdxDataRef = card;
   if (!DbfReadRecord(MainDbf)) return Replaced::Failed;
@@ -132,19 +133,27 @@ Replaced ReplaceLocked(int32_t card) {
   }
   IdxDataRef = card;
   MainDbf.bufferedCard = card;
-  bool ok = ImpFillMappedFields() && ImpUpdateCardKeys();
-  return ok ? Replaced::Done : Replaced::Failed;
+  if (!ImpFillMappedFields()) return Replaced::Failed;
+  // The keys move in the hold again, the card's lock still taken.
+  if (rehold && !ImpHoldLocks()) return Replaced::Failed;
+  IdxDataRef = card;
+  return ImpUpdateCardKeys() ? Replaced::Done : Replaced::Failed;
 }
 
-// One search and replace under the card's lock.
+// One search and replace under the card's lock. The hold is let go while the
+// card's lock is taken: the archiver takes a card's lock before an index's,
+// so a card's lock is never waited for with the index locks held.
 Replaced ReplaceOnce(IdxFile& f) {
   IdxKey = TrimRight(CutTo(R.key, IdxMaxKeyLen));
   IdxSearchKey(f);
   if (!IdxOk || TrimRight(IdxKey) != TrimRight(CutTo(R.key, IdxMaxKeyLen))) return Replaced::Moved;
   int32_t card = IdxDataRef;
+  bool rehold = ImpHolding();
+  ImpReleaseLocks();
   if (!DbfLock(MainDbf.file, CardLockPos(card), 1)) return Replaced::Failed;
-  Replaced r = ReplaceLocked(card);
+  Replaced r = ReplaceLocked(card, rehold);
   DbfUnlock(MainDbf.file, CardLockPos(card), 1);
+  if (rehold && r == Replaced::Moved && !ImpHoldLocks()) r = Replaced::Failed;
   IdxDataRef = card;
   return r;
 }
@@ -291,16 +300,24 @@ bool StartRun(bool automatic) {
 // The loop over the records; true at the source's end or "Einde" and "Ja".
 bool RecordLoop() {
   for (;;) {
+    if (!R.automatic) {
+      ImpReleaseLocks();  // never held while a key is awaited
+    } else if (!ImpHoldLocks()) {
+      ImpWriteFailed = true;
+      return false;
+    }
     PrepareRecord();
     bool back = false;
     if (R.automatic) {
       ShowStatus();
       if (!DoAction(R.action)) return false;
+      ImpHeldRecordDone();
     } else if (!AskRecord(back)) {
       return false;
     }
     if (back) return true;
     if (R.automatic && UserBreak()) {
+      ImpReleaseLocks();
       R.automatic = false;
       if (R.statusWindow) CloseMessage();
       R.statusWindow = false;
@@ -343,6 +360,7 @@ bool ImpRun(bool automatic) {
     // Cards without the keys of an index that did not open would be lost to it.
     if (ReopenActiveIndex() && ImpOpenIndexSlots()) result = RecordLoop();
     else ImpWriteFailed = true;
+    ImpReleaseLocks();
     ImpCloseIndexSlots();
   }
   ReopenActiveIndex();

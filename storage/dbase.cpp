@@ -269,6 +269,7 @@ bool DbfOpenReadOnly(DbfFile& t, const std::string& name) {
 }
 
 void DbfClose(DbfFile& t) {
+  DbfReleaseCount(t);
   if (t.memo) DbtClose(t);
   if (!t.buffer.empty()) CloseFile(t.file);
   t = DbfFile{};
@@ -411,7 +412,7 @@ bool DbfAppend(DbfFile& t) {
   if (t.buffer.empty()) return false;
   if (t.aheadCards != 0) DbfDropAhead(t);
   bool locked = false;
-  if (DbfShared(t)) {
+  if (DbfShared(t) && !t.countHeld) {
     if (!DbfLock(t.file, CountPos, 4)) return false;
     locked = true;
   }
@@ -420,6 +421,18 @@ bool DbfAppend(DbfFile& t) {
   if (ok) ok = AppendAtEnd(t);
   if (locked) DbfUnlock(t.file, CountPos, 4);
   return ok;
+}
+
+bool DbfHoldCount(DbfFile& t) {
+  if (!DbfShared(t) || t.countHeld) return true;
+  t.countHeld = DbfLock(t.file, CountPos, 4);
+  return t.countHeld;
+}
+
+void DbfReleaseCount(DbfFile& t) {
+  if (!t.countHeld) return;
+  DbfUnlock(t.file, CountPos, 4);
+  t.countHeld = false;
 }
 
 bool DbfHoldFlag(DbfFile& t) {

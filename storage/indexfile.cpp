@@ -24,14 +24,18 @@ namespace {
 constexpr size_t maxRecord = IdxMaxKeyLen * 10 + 95;
 constexpr uint8_t codeReadFault = 100;
 
-// The header lock of the file being changed is held (changes never nest).
+// A change of a file is at work under its header lock (changes never nest);
+// the lock is its own, or the file's hold.
 bool holding = false;
+
+// The header lock of the file is ours: for a change, or held over several.
+bool Locked(const IdxFile& f) { return holding || f.held; }
 // The refresh's beep that a change found due: it sounds once the lock is
 // given back, so that the other programs do not wait through its tone.
 bool beepDue = false;
 
-void BeepChanged() {
-  if (holding) beepDue = true;
+void BeepChanged(const IdxFile& f) {
+  if (Locked(f)) beepDue = true;
   else Beep(190, 8);
 }
 
@@ -90,7 +94,7 @@ bool Recover(IdxFile& f) {
     if (!OpenShared(own, f.file.name, f.file.recSize)) return false;
     w = &own;
   }
-  bool lock = IdxShared && !holding;
+  bool lock = IdxShared && !Locked(f);
   bool restored = false;
   if (!lock || LockRegion(*w, 0, IdxHeaderSize)) {
     restored = IdxSideRecover(f, *w);
@@ -117,7 +121,7 @@ bool ReadHeader(IdxFile& f, IdxHeader& h, int32_t& recordCount, bool& restored) 
   // knows the record count (no program can be writing either meanwhile);
   // otherwise the file's size tells it.
   int pending = IdxSidePending(f, rec, recordCount);
-  if (!holding) recordCount = -1;
+  if (!Locked(f)) recordCount = -1;
   if (pending > 0) {
     restored = Recover(f);
     recordCount = -1;
@@ -157,7 +161,7 @@ bool Resync(IdxFile& f, bool findAgain) {
   f.header = h;
   f.recordCount = newCount;
   if (!restored && newCount == count && h.counter == counter) return true;
-  BeepChanged();
+  BeepChanged(f);
   IdxChangedByOther = true;
   IdxCacheDrop(f.id);
   f.root = h.root;
@@ -361,6 +365,7 @@ bool IdxOpenReadOnly(IdxFile& f, const std::string& name, int keyLength, bool du
 
 void IdxClose(IdxFile& f) {
   if (!IdxUsable(f)) return;
+  IdxRelease(f);
   IdxOk = true;
   // Multi-user changes are written as they are made; the file reaches the
   // disk here, where the program is done with it.
@@ -404,7 +409,7 @@ void IdxRefresh(IdxFile& f, bool findAgain) {
 
 int IdxRecount(IdxFile& f) {
   int32_t known = f.recordCount;
-  if (IdxShared && !holding) {
+  if (IdxShared && !Locked(f)) {
     if (!Resync(f, false)) return -1;
   } else {
     int32_t records = 0;
@@ -427,6 +432,11 @@ bool IdxBeginChange(IdxFile& f, const char* readOnlyText) {
   CutInPlace(IdxKey, f.keyLength);
   IdxOk = true;
   if (!IdxShared) return true;
+  // In a hold no other program can have changed the file since its refresh.
+  if (f.held) {
+    holding = true;
+    return true;
+  }
   if (!LockRegion(f.file, 0, IdxHeaderSize)) {
     IdxOk = false;
     IdxEmptyPath(f);
@@ -446,14 +456,43 @@ bool IdxWriteShared(IdxFile& f, const std::vector<IdxPageBefore>& pages, const I
   return WriteChanges(f, pages, before, records);
 }
 
-void IdxEndShared(IdxFile& f) {
-  if (!holding) return;
+namespace {
+
+void Unlock(IdxFile& f) {
   UnlockRegion(f.file, 0, IdxHeaderSize);
-  holding = false;
   if (beepDue) {
     beepDue = false;
     Beep(190, 8);
   }
+}
+
+}  // namespace
+
+void IdxEndShared(IdxFile& f) {
+  if (!holding) return;
+  holding = false;
+  if (!f.held) Unlock(f);
+}
+
+bool IdxHold(IdxFile& f) {
+  if (!IdxUsable(f)) return false;
+  IdxOk = true;
+  if (!IdxShared || f.held || f.readOnly) return true;
+  if (!LockRegion(f.file, 0, IdxHeaderSize)) {
+    IdxOk = false;
+    return false;
+  }
+  f.held = true;
+  if (Resync(f, false)) return true;
+  IdxRelease(f);
+  IdxOk = false;
+  return false;
+}
+
+void IdxRelease(IdxFile& f) {
+  if (!f.held) return;
+  f.held = false;
+  Unlock(f);
 }
 
 }  // namespace fc
