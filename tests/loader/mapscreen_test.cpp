@@ -3,6 +3,7 @@
 // file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +20,7 @@
 #include "tests/common/keynames.h"
 #include "tests/common/keyscript.h"
 #include "tests/loader/cardvalues_fixture.h"
+#include "tests/loader/loader_fixture.h"
 
 namespace fc::test {
 namespace {
@@ -124,6 +126,36 @@ TEST_F(MapScreenTest, ANewTableFromAMergeFile) {
   EXPECT_EQ(DbfGetField(MainDbf, 1), "Pieter");
   EXPECT_EQ(DbfGetField(MainDbf, 2), "Zeist   ");
   EXPECT_TRUE(MessageText.find("is nu aangemaakt") != std::string::npos) << MessageText;
+}
+
+// A 5.1 merge file whose first record is {FIELD NAMES}: that record is no
+// card, and its names (cut to 10) name the new table's fields.
+TEST_F(MapScreenTest, ANewTableTakesTheFieldNamesOfA51MergeFile) {
+  IdxClose(ActiveIdxFile);
+  DbfClose(MainDbf);
+  ASSERT_TRUE(DbfCreate(MainDbf, "D:\NIEUW.DBF"));
+  std::vector<ExpectedFile> files = RunWriter("mergewriter.py", dir.path);
+  auto named = std::find_if(files.begin(), files.end(),
+                            [](const ExpectedFile& f) { return f.name == "NAMES51.MRG"; });
+  ASSERT_NE(named, files.end());
+  ImportMode = imWpMerge;
+  ImportFileName = "D:\NAMES51.MRG";
+  ASSERT_TRUE(ImpOpenSource());
+  ImpInitFieldMap();
+  EXPECT_EQ(ImpRecordCount, int32_t(named->records.size()));
+  AddKeysOf("{F7}");
+  ImpCreateNewDbf();
+  ASSERT_EQ(MainDbf.fieldCount, 5);
+  // Blanks and the é are no letters of a dBASE name: they are left out.
+  const char* names[] = {"NAAM", "STRAATEN", "POSTCODE", "PLAATS", "PRIVNOTI"};
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(TrimRight(DbfFieldName(MainDbf, i)), names[i - 1]) << i;
+  AddKeyAfterPolls(KeyEnter, 100);
+  ImpIntoNewDbf();
+  ASSERT_EQ(MainDbf.cardCount, int32_t(named->records.size()));
+  IdxDataRef = 1;
+  EXPECT_EQ(TrimRight(DbfGetField(MainDbf, 1)), named->records[0][0].value);
+  IdxDataRef = MainDbf.cardCount;
+  EXPECT_EQ(TrimRight(DbfGetField(MainDbf, 4)), named->records.back()[3].value);
 }
 
 }  // namespace
