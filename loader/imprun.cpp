@@ -140,6 +140,10 @@ Replaced ReplaceLocked(int32_t card, bool rehold) {
   return ImpUpdateCardKeys() ? Replaced::Done : Replaced::Failed;
 }
 
+// Lets the hold go; cards it added whose keys could not be written are
+// withdrawn from the totals.
+void LetGo() { ImpAdded -= ImpReleaseLocks(); }
+
 // One search and replace under the card's lock. The hold is let go while the
 // card's lock is taken: the archiver takes a card's lock before an index's,
 // so a card's lock is never waited for with the index locks held.
@@ -149,7 +153,7 @@ Replaced ReplaceOnce(IdxFile& f) {
   if (!IdxOk || TrimRight(IdxKey) != TrimRight(CutTo(R.key, IdxMaxKeyLen))) return Replaced::Moved;
   int32_t card = IdxDataRef;
   bool rehold = ImpHolding();
-  ImpReleaseLocks();
+  LetGo();
   if (!DbfLock(MainDbf.file, CardLockPos(card), 1)) return Replaced::Failed;
   Replaced r = ReplaceLocked(card, rehold);
   DbfUnlock(MainDbf.file, CardLockPos(card), 1);
@@ -301,7 +305,7 @@ bool StartRun(bool automatic) {
 bool RecordLoop() {
   for (;;) {
     if (!R.automatic) {
-      ImpReleaseLocks();  // never held while a key is awaited
+      LetGo();  // never held while a key is awaited
     } else if (!ImpHoldLocks()) {
       ImpWriteFailed = true;
       return false;
@@ -311,13 +315,13 @@ bool RecordLoop() {
     if (R.automatic) {
       ShowStatus();
       if (!DoAction(R.action)) return false;
-      ImpHeldRecordDone();
+      ImpAdded -= ImpHeldRecordDone();
     } else if (!AskRecord(back)) {
       return false;
     }
     if (back) return true;
     if (R.automatic && UserBreak()) {
-      ImpReleaseLocks();
+      LetGo();
       R.automatic = false;
       if (R.statusWindow) CloseMessage();
       R.statusWindow = false;
@@ -360,7 +364,8 @@ bool ImpRun(bool automatic) {
     // Cards without the keys of an index that did not open would be lost to it.
     if (ReopenActiveIndex() && ImpOpenIndexSlots()) result = RecordLoop();
     else ImpWriteFailed = true;
-    ImpReleaseLocks();
+    LetGo();
+    if (ImpWriteFailed) ImpRunComplete = false;  // the last keys did not go through
     ImpCloseIndexSlots();
   }
   ReopenActiveIndex();

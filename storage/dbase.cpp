@@ -416,7 +416,8 @@ bool DbfAppend(DbfFile& t) {
     if (!DbfLock(t.file, CountPos, 4)) return false;
     locked = true;
   }
-  bool ok = ReReadCount(t);
+  // Held, the count was read when the lock was taken and only we change it.
+  bool ok = t.countHeld || ReReadCount(t);
   if (!ok && !IOFailed) ShowTableError("dbfappend error 1");  // a negative count
   if (ok) ok = AppendAtEnd(t);
   if (locked) DbfUnlock(t.file, CountPos, 4);
@@ -426,6 +427,7 @@ bool DbfAppend(DbfFile& t) {
 bool DbfHoldCount(DbfFile& t) {
   if (!DbfShared(t) || t.countHeld) return true;
   t.countHeld = DbfLock(t.file, CountPos, 4);
+  if (t.countHeld && !ReReadCount(t)) DbfReleaseCount(t);
   return t.countHeld;
 }
 

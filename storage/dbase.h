@@ -92,7 +92,8 @@ bool DbfWriteRecord(DbfFile& table);
 void DbfBlankRecord(DbfFile& table);
 bool DbfAppend(DbfFile& table);
 // Shared tables: holds the card count's lock over several appends, which
-// then take it no more, until DbfReleaseCount. False when not obtained.
+// then take it no more, until DbfReleaseCount; cardCount is read afresh.
+// False when not obtained.
 bool DbfHoldCount(DbfFile& table);
 void DbfReleaseCount(DbfFile& table);
 

@@ -365,7 +365,7 @@ bool IdxOpenReadOnly(IdxFile& f, const std::string& name, int keyLength, bool du
 
 void IdxClose(IdxFile& f) {
   if (!IdxUsable(f)) return;
-  IdxRelease(f);
+  bool released = IdxRelease(f);
   IdxOk = true;
   // Multi-user changes are written as they are made; the file reaches the
   // disk here, where the program is done with it.
@@ -377,6 +377,7 @@ void IdxClose(IdxFile& f) {
   IdxCacheUnregister(f.id);
   f.id = 0;
   CloseFile(f.file);
+  if (!released) IdxOk = false;
 }
 
 void IdxCommit(IdxFile& f) {
@@ -483,16 +484,33 @@ bool IdxHold(IdxFile& f) {
     return false;
   }
   f.held = true;
-  if (Resync(f, false)) return true;
+  if (Resync(f, false)) {
+    f.heldHeader = f.header;
+    f.heldRecords = f.recordCount;
+    return true;
+  }
   IdxRelease(f);
   IdxOk = false;
   return false;
 }
 
-void IdxRelease(IdxFile& f) {
-  if (!f.held) return;
+bool IdxRelease(IdxFile& f) {
+  if (!f.held) return true;
+  IdxOk = true;
+  bool ok = !IdxCacheChanged(f) || WriteAll(f);
+  if (!ok) {
+    // Back to the file as the hold found it, which the failed write put back
+    // (or left to the side file for the next program): the changes are gone.
+    IdxCacheDrop(f.id);
+    f.header = f.heldHeader;
+    f.recordCount = f.heldRecords;
+    f.root = f.header.root;
+    IdxEmptyPath(f);
+    IdxOk = false;
+  }
   f.held = false;
   Unlock(f);
+  return ok;
 }
 
 }  // namespace fc
