@@ -50,6 +50,13 @@ int32_t WithdrawCards(const bool written[]) {
 
 }  // namespace
 
+void ImpResetHold() {
+  held = false;
+  cards = 0;
+  since = 0;
+  countAtStart = 0;
+}
+
 // Always the count first, then the indexes in their order, as every run
 // does: two runs never wait for each other in a circle.
 bool ImpHoldLocks() {

@@ -13,6 +13,9 @@ namespace fc {
 constexpr int ImpHoldCards = 1000;
 constexpr uint64_t ImpHoldMicros = 20000;
 
+// Unit state, reset by ImpResetHold (which takes no lock back).
+void ImpResetHold();
+
 // Takes the locks unless held; false when one was not obtained (reported),
 // then nothing is held.
 bool ImpHoldLocks();

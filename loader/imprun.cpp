@@ -337,6 +337,7 @@ bool RecordLoop() {
 }  // namespace
 
 void ImpResetRun() {
+  ImpResetHold();
   ImpBatch = false;
   ImpSkipDeleted = false;
   ImpRunComplete = false;

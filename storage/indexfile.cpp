@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/console.h"
 #include "platform/memory.h"
@@ -38,6 +41,15 @@ void BeepChanged(const IdxFile& f) {
   if (Locked(f)) beepDue = true;
   else Beep(190, 8);
 }
+
+// The records of the held files as they are on disk, by file: a record's
+// first image counts. Sorted by record when the hold ends.
+struct HeldImages {
+  std::vector<IdxPageBefore> pages;
+  std::vector<std::unique_ptr<IdxPage>> copies;
+  std::unordered_set<int32_t> recs;
+};
+std::unordered_map<uint32_t, HeldImages> held;
 
 // Buffers that stay between changes, so that a change takes no memory.
 std::vector<IdxChangedRecord> changed;
@@ -206,17 +218,20 @@ bool OpenIndex(IdxFile& f, const std::string& name, int keyLength, bool duplicat
 // Writes what the cache changed and the header with its counter stepped, all
 // or nothing; `pages` gives the images of pages as they are on disk (the
 // others are read from the file). False (IdxOk false): the disk as before.
-bool WriteChanges(IdxFile& f, const std::vector<IdxPageBefore>& pages, const IdxHeader& before,
+bool WriteChanges(IdxFile& f, std::vector<IdxPageBefore> pages, const IdxHeader& before,
                   int32_t records) {
   const size_t size = f.file.recSize;
   IdxCacheChanges(f, changed, changedBytes);
   beforeBytes.resize(pages.size() * size);
   writes.clear();
+  auto byRec = [](const IdxPageBefore& a, const IdxPageBefore& b) { return a.rec < b.rec; };
+  std::stable_sort(pages.begin(), pages.end(), byRec);
   for (const IdxChangedRecord& c : changed) {
     IdxRecordWrite w{c.rec, c.bytes, nullptr};
-    for (size_t i = 0; i < pages.size(); ++i) {
-      if (pages[i].rec != c.rec || c.rec >= records) continue;
-      IdxPackPage(*pages[i].page, f.keyLength, &beforeBytes[i * size]);
+    auto it = std::lower_bound(pages.begin(), pages.end(), IdxPageBefore{c.rec, nullptr}, byRec);
+    if (it != pages.end() && it->rec == c.rec && c.rec < records) {
+      size_t i = size_t(it - pages.begin());
+      IdxPackPage(*it->page, f.keyLength, &beforeBytes[i * size]);
       w.before = &beforeBytes[i * size];
     }
     writes.push_back(w);
@@ -316,6 +331,7 @@ void IdxResetState() {
   IdxKeyProcedure = EmptyKeyProc;
   holding = false;
   beepDue = false;
+  held.clear();
 }
 
 void IdxUnitInit() {
@@ -494,10 +510,23 @@ bool IdxHold(IdxFile& f) {
   return false;
 }
 
+void IdxKeepHeldImage(const IdxFile& f, int32_t rec, const IdxPage& page) {
+  HeldImages& h = held[f.id];
+  if (rec >= f.heldRecords || !h.recs.insert(rec).second) return;
+  h.copies.push_back(std::make_unique<IdxPage>(page));
+  h.pages.push_back({rec, h.copies.back().get()});
+}
+
 bool IdxRelease(IdxFile& f) {
   if (!f.held) return true;
   IdxOk = true;
-  bool ok = !IdxCacheChanged(f) || WriteAll(f);
+  // The records the hold did not keep an image of are read from the file.
+  HeldImages images;
+  if (auto it = held.find(f.id); it != held.end()) {
+    images = std::move(it->second);
+    held.erase(it);
+  }
+  bool ok = !IdxCacheChanged(f) || WriteChanges(f, images.pages, f.heldHeader, f.heldRecords);
   if (!ok) {
     // Back to the file as the hold found it, which the failed write put back
     // (or left to the side file for the next program): the changes are gone.

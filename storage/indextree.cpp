@@ -679,6 +679,9 @@ void EndChange(IdxFile& f, Change& c, int keys) {
   }
   // In a hold the changes are written together when it ends.
   if (ok && IdxShared && !f.held) ok = WriteShared(c);
+  if (ok && f.held)
+    for (const Saved& x : c.saved)
+      if (x.image) IdxKeepHeldImage(f, x.rec, x.page);
   FinishChange(c, ok);
   IdxEndShared(f);
   IdxOk = ok;

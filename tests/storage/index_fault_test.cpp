@@ -478,7 +478,7 @@ TEST_F(IndexFaultTest, AHoldsChangesAreWrittenAllOrNothingWhenItEnds) {
           EXPECT_EQ(OnDisk(), after);
         });
     IdxClose(f);
-    EXPECT_GE(calls, p.full ? 3 : 10) << "the side file, pages, the header";
+    EXPECT_GE(calls, p.full ? 3 : 6) << "the side file, pages, the header";
   }
 }
 
