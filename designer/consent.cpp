@@ -8,6 +8,7 @@
 #include "designer/state.h"
 #include "designer/titles.h"
 #include "platform/dosfiles.h"
+#include "storage/restruct.h"
 #include "support/files.h"
 #include "support/messages.h"
 
@@ -17,13 +18,9 @@ namespace {
 
 std::string TableBakName() { return ChangeExt(FileNameOf(MainDbf.file), ".BAK"); }
 
-// Consent to change a table that holds cards: its old .BAK, the only full
-// copy after a failed transfer, goes only when the user says so.
-bool BakOutOfTheWay() {
-  std::string bak = TableBakName();
-  if (!FileExists(bak)) return true;
-  return AskReplace(bak) && EraseFile(bak);
-}
+// Consent to change a table that holds cards: its old .BAK goes only when
+// the user says so, and never while it holds cards the table lacks.
+bool BakOutOfTheWay() { return DbfDropBak(MainDbf, true); }
 
 std::string DiskSpaceWarning(char drive, uint64_t available, uint64_t needed) {
   return std::string(

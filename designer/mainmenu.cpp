@@ -3,7 +3,7 @@
 #include "definition/config.h"
 #include "definition/snapshot.h"
 #include "designer/pulldowns.h"
-#include "designer/saveconfig.h"
+#include "designer/save.h"
 #include "designer/state.h"
 #include "designer/titles.h"
 #include "platform/console.h"

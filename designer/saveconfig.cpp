@@ -2,58 +2,25 @@
 
 #include "definition/config.h"
 #include "designer/state.h"
-#include "designer/titles.h"
-#include "designer/unbuilt.h"
-#include "platform/console.h"
 #include "storage/dbase.h"
 #include "storage/index.h"
+#include "storage/restruct.h"
 #include "support/files.h"
-#include "support/keys.h"
-#include "support/menus.h"
-#include "support/screen.h"
-#include "support/strings.h"
+#include "support/messages.h"
 
 namespace fc {
 
-namespace {
-
-constexpr const char* SaveItem = "Bewaren configuratie";
-
-// Ja or Nee: QuitRequested; false after an abort.
-bool AskEnd() {
-  GotoXY(1, 11);
-  ColorStandard();
-  ConWrite(Pad("Einde FCDESIGN?", 35) + "(F1=opheffen)");
-  GotoXY(23, 11);
-  QuitRequested = MenuYesNoDefaultYes();
-  if (!IsAbortKey()) return true;
-  QuitRequested = false;
-  return false;
-}
-
-}  // namespace
-
-bool SaveConfigScreen(bool exit) {
-  std::string title = SaveItem;
-  if (exit) title += " en be\x89indigen Fichora Installatie";
-  ShowTopLine(title);
-  ClearWorkArea();
-  ItemNotAvailable(SaveItem);
-  if (!exit || !AskEnd()) return false;
-  std::string table = MainDbf.file.name;
-  CloseConfigFiles();
-  UndoUnsavedTableChanges(table);
-  return true;
-}
-
 void UndoUnsavedTableChanges(const std::string& table) {
   if (DbfRestructured) {
-    // The cards wait in the .BAK: it becomes the table again.
+    // The cards wait in the .BAK: it becomes the table again in one rename.
     MessageWait("Database bestand " + table + " blijft ongewijzigd.");
-    EraseFile(table);
-    RenameFile(ChangeExt(table, ".BAK"), table);
-    DbfRestructured = false;
-  } else if (NewDatabaseCreated && !StructureChangeAgreed) {
+    // Memos a failed transfer could not give back go with their cards.
+    if (DbfMemosInBackup && ReplaceFile(ChangeExt(table, ".DBB"), ChangeExt(table, ".DBT")))
+      DbfMemosInBackup = false;
+    if (ReplaceFile(ChangeExt(table, ".BAK"), table)) DbfRestructured = false;
+    if (DefAheadOfTable && ReplaceFile(ChangeExt(EditedConfigName, ".DEB"), EditedConfigName))
+      DefAheadOfTable = false;
+  } else if (NewDatabaseCreated && !StructureChangeAgreed && NewTableUnsaved) {
     EraseFile(table);
   }
 }

@@ -11,6 +11,7 @@ void DesignerStateUnitInit() {
   WorkDir.clear();
   UserConfigMode = NewDatabaseCreated = StructureChangeAgreed = false;
   DbfRestructured = ConfigChanged = CompressOnSave = QuitRequested = false;
+  DefAheadOfTable = NewTableUnsaved = false;
   OverlaysInEms = false;
   CurrentPrinter = 1;
   EdIncludeFieldName = EdTotalsAllowed = false;
@@ -30,6 +31,7 @@ void ResetDesignerState() {
   EditedConfigName.clear();
   NewDatabaseCreated = StructureChangeAgreed = UserConfigMode = false;
   DbfRestructured = ConfigChanged = CompressOnSave = false;
+  DefAheadOfTable = NewTableUnsaved = false;
   FileMenuChoice = ClipboardMenuChoice = PrintMenuChoice = OptionsMenuChoice = 1;
   CardMenuChoice = 1;
   CurrentPrinter = 1;

@@ -16,6 +16,11 @@ inline bool DbfRestructured = false;  // the old cards wait in the .BAK file
 inline bool ConfigChanged = false;    // a change the layout comparisons do not see
 inline bool CompressOnSave = false;
 inline bool QuitRequested = false;    // ends every menu loop
+// The saved .DEF describes a restructured table whose cards still wait in
+// the .BAK; its .DEB holds the definition of that .BAK.
+inline bool DefAheadOfTable = false;
+// The table was made for a new application whose definition was never saved.
+inline bool NewTableUnsaved = false;
 // The printer slot being edited, and the print layout editor's last answer
 // to whether a new item's field name goes into the text and whether a
 // footer-like layout (numbers may print totals) is being edited.

@@ -215,10 +215,12 @@ void OpenConfiguration(const std::string& name, bool isDef) {
   // The reader turns a definition's name into its table's: the designer
   // keeps the name of what it edits.
   std::string read = name;
-  if (ReadConfiguration(read, isDef, false))
-    DesignerMainMenu();
-  else
+  if (!ReadConfiguration(read, isDef, false)) {
     DiscardConfiguration();
+    return;
+  }
+  if (isDef) ReportKeptBackup();
+  DesignerMainMenu();
 }
 
 void ShowWelcomeScreen() { ShowLines(WelcomeLines); }

@@ -11,6 +11,7 @@
 #include "storage/index.h"
 #include "support/ioerrors.h"
 #include "support/keys.h"
+#include "support/lebytes.h"
 #include "support/messages.h"
 #include "support/saved.h"
 #include "support/strings.h"
@@ -192,6 +193,8 @@ enum class MemoMove { moved, stayed, stranded };
 // point, so that no card may be copied.
 MemoMove BackupMemos(DbfFile& table, DbfFile& bak) {
   if (!table.memoOpen || !table.memo) return MemoMove::stayed;
+  // The .DBB holds the only copy of the .BAK's memos: it is never replaced.
+  if (DbfMemosInBackup) return MemoMove::stranded;
   std::string dbt = table.memo->file.name;
   std::string dbb = ChangeExt(dbt, ".DBB");
   if (FileExists(dbb) && !EraseFile(dbb)) return MemoMove::stayed;
@@ -206,9 +209,38 @@ MemoMove BackupMemos(DbfFile& table, DbfFile& bak) {
     DbtClose(table);
   }
   // Back to where it was, over whatever a failed create left under the name.
-  if (!ReplaceFile(dbb, dbt)) return MemoMove::stranded;
+  if (!ReplaceFile(dbb, dbt)) {
+    DbfMemosInBackup = true;
+    return MemoMove::stranded;
+  }
   ReopenMemos(table, bak, dbt);
   return MemoMove::stayed;
+}
+
+// ---- The backup's own cards ----
+
+// Cards of a table file not marked deleted, read by their first byte in
+// blocks; 0 for a file that is no table or has no more cards than `than`.
+int32_t CountLiveCards(FileRecord& f, int32_t than) {
+  uint8_t head[12] = {};
+  if (ReadBlock(f, 0, sizeof head, head) != sizeof head) return 0;
+  int32_t cards = GetLe32s(head + 4);
+  uint32_t start = GetLe16(head + 8), length = GetLe16(head + 10);
+  if (cards <= than || length == 0) return 0;
+  uint32_t size = FileSizeOf(f);
+  if (size <= start) return 0;
+  cards = int32_t(std::min<uint32_t>(uint32_t(cards), (size - start) / length));
+  uint32_t perBlock = std::max<uint32_t>(1, 32768 / length);
+  std::vector<uint8_t> block(size_t(perBlock) * length);
+  int32_t live = 0;
+  for (int32_t i = 0; i < cards; i += int32_t(perBlock)) {
+    uint32_t n = std::min<uint32_t>(perBlock, uint32_t(cards - i));
+    uint32_t bytes = n * length;
+    if (ReadBlock(f, int32_t(start + uint32_t(i) * length), uint16_t(bytes), block.data()) != bytes)
+      return live;
+    for (uint32_t k = 0; k < n; ++k) live += block[size_t(k) * length] != '*';
+  }
+  return live;
 }
 
 // ---- Card transfer ----
@@ -363,10 +395,31 @@ bool TransferLoop(Transfer& x, const std::string& bakName) {
   return true;
 }
 
+// A transfer that did not complete leaves nothing half done: the table is
+// empty again and the memo file moved to .DBB has its name back. The .BAK
+// was only read, so the table can be tried again or put back from it.
+void UndoTransfer(Transfer& x, bool memosMoved) {
+  x.table.cardCount = 0;
+  bool emptied = WriteStructure(x.table);
+  if (!memosMoved || !x.table.memo) return;
+  // Cards that stayed point into the new memo file: it must stay theirs.
+  if (!emptied) {
+    DbfMemosInBackup = true;
+    return;
+  }
+  std::string dbt = x.table.memo->file.name;
+  DbtClose(x.table);
+  DbtClose(x.bak);
+  if (ReplaceFile(ChangeExt(dbt, ".DBB"), dbt))
+    AttachMemo(x.table, dbt, true);
+  else
+    DbfMemosInBackup = true;
+}
+
 void ReportTransferEnd(const Transfer& x, const std::string& bakName, bool complete) {
   if (!complete && x.bak.cardCount > 0) {
     std::string where = bakName;
-    if (x.copyMemos) where += " en " + ChangeExt(bakName, ".DBB");
+    if (DbfMemosInBackup) where += " en " + ChangeExt(bakName, ".DBB");
     MessageWait("Overhalen niet geheel gelukt. De volledige gegevens staan nog in " + where +
                 ".");
   }
@@ -378,7 +431,43 @@ void ReportTransferEnd(const Transfer& x, const std::string& bakName, bool compl
 
 }  // namespace
 
-void RestructReset() { DbfTransferOverflows = 0; }
+void RestructReset() {
+  DbfTransferOverflows = 0;
+  DbfMemosInBackup = false;
+}
+
+int32_t DbfBakMissingCards(const DbfFile& t) {
+  std::string name = BakNameOf(t);
+  if (!FileExists(name)) return 0;
+  SavedValue<bool> shown(ShowErrors, false);
+  FileRecord f;
+  if (!OpenReadOnly(f, name, 1)) return 0;
+  int32_t live = CountLiveCards(f, t.cardCount);
+  CloseFile(f);
+  return std::max<int32_t>(0, live - std::max<int32_t>(t.cardCount, 0));
+}
+
+bool DbfKeepsBak(const DbfFile& t) {
+  int32_t missing = DbfBakMissingCards(t);
+  if (missing == 0) return false;
+  MessageWait(BakNameOf(t) + " bevat " + LongStr(missing) + " kaarten die niet in " +
+              FileNameOf(t.file) + " staan en blijft bewaard.");
+  return true;
+}
+
+bool DbfDropBak(const DbfFile& t, bool ask) {
+  if (DbfKeepsBak(t)) return false;
+  std::string bak = BakNameOf(t);
+  if (FileExists(bak) && ((ask && !AskReplace(bak)) || !EraseFile(bak))) return false;
+  // The memos of that backup; one another station holds stays, harmlessly:
+  // a compression then leaves the memos shared.
+  std::string dbb = ChangeExt(bak, ".DBB");
+  if (FileExists(dbb) && !FileInUse(dbb)) {
+    SavedValue<bool> shown(ShowErrors, false);
+    EraseFile(dbb);
+  }
+  return true;
+}
 
 bool DbfMakeFieldName(const DbfFile& t, std::string& name) {
   std::string given = CutTo(TrimRight(name), MaxNameLength);
@@ -426,7 +515,7 @@ bool DbfRewriteStructure(DbfFile& t) {
 bool DbfBackupToBak(DbfFile& t, bool& backupMade) {
   std::string name = FileNameOf(t.file);
   std::string bak = BakNameOf(t);
-  if (FileExists(bak) && (!AskReplace(bak) || !EraseFile(bak))) return false;
+  if (!DbfDropBak(t, true)) return false;
   CloseFile(t.file);
   if (!RenameFile(name, bak)) {
     MessageWait(name + " beveiligd of in gebruik.");
@@ -561,6 +650,7 @@ bool DbfTransferCards(DbfFile& table, const std::string& bakName, bool keepDelet
     complete = TransferLoop(x, bakName);
   }
   if (x.copyMemos && table.memo && !FlushFile(table.memo->file)) complete = false;
+  if (!complete) UndoTransfer(x, memos == MemoMove::moved);
   CloseMessage();
   ReportTransferEnd(x, bakName, complete);
   DbfClose(bak);

@@ -250,27 +250,28 @@ TEST_F(CardCheckTest, PhoneFieldFollowsItsField) {
 }
 
 // Leaving without a save: a new empty table whose structure nobody agreed
-// to goes, one agreed to stays; a restructured table is put back from its
-// .BAK, with the message.
+// to goes while it was never saved, one agreed to or saved stays; a
+// restructured table is put back from its .BAK, with the message.
 TEST_F(CardCheckTest, LeavingUnsavedUndoesTheTableChanges) {
   struct Case {
-    bool created, agreed, restructured;
+    bool created, agreed, restructured, unsaved;
     bool tableKept;
   };
-  for (Case c : {Case{true, false, false, false}, Case{true, true, false, true},
-                 Case{false, false, true, true}}) {
+  for (Case c : {Case{true, false, false, true, false}, Case{true, true, false, true, true},
+                 Case{true, false, false, false, true}, Case{false, false, true, false, true}}) {
     PutHost("NEW.DBF", "new table");
     PutHost("NEW.BAK", "old cards");
     NewDatabaseCreated = c.created;
     StructureChangeAgreed = c.agreed;
     DbfRestructured = c.restructured;
+    NewTableUnsaved = c.unsaved;
     ScriptWaits(c.restructured ? std::vector<WaitStep>{{[] {
                                    EXPECT_TRUE(MessageIs("Database bestand D:\\NEW.DBF blijft ongewijzigd."));
                                  },
                                  " "}}
                                : std::vector<WaitStep>{});
     UndoUnsavedTableChanges("D:\\NEW.DBF");
-    EXPECT_EQ(FileExists("D:\\NEW.DBF"), c.tableKept) << c.created << c.agreed;
+    EXPECT_EQ(FileExists("D:\\NEW.DBF"), c.tableKept) << c.created << c.agreed << c.unsaved;
     if (c.restructured) {
       EXPECT_EQ(HostBytes("NEW.DBF"), "old cards");
       EXPECT_FALSE(FileExists("D:\\NEW.BAK"));

@@ -381,14 +381,16 @@ TEST_F(ExampleCardTest, FromTheMenuMovedAndWidenedThenWritten) {
                   records = DefRecords(Host("TWIN.DEF"), "59 60 61", rc);
                 },
                 "{F7}"},
-               {nullptr, "{Enter}"},
-               {nullptr, "J"},
+               // The save screen tells the two generated parts (this wait comes
+               // while the first one sounds); Nee to the save,
+               // Ja to the end.
+               {[] { EXPECT_TRUE(MessageIs("U heeft nog geen printopmaak")); }, "{Enter}{Enter}NJ"},
                {[] { EXPECT_TRUE(MessageIs("Database bestand D:\\KLANTEN.DBF blijft ongewijzigd.")); },
                 " "}});
   std::string dbf = HostBytes("KLANTEN.DBF");
   AddKeysOf("{Enter}{Enter}{Tab}{F5}{Down}{Right}{Right}{Right}{CRight}{CRight}{Enter}{F7}");
   DesignerMainMenu();
-  EXPECT_EQ(WaitsMet, 6);
+  EXPECT_EQ(WaitsMet, 5);
   EXPECT_EQ(rc, 0);
   auto has = [&](const std::string& line) {
     return std::find(records.begin(), records.end(), line) != records.end();

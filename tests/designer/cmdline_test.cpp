@@ -112,7 +112,7 @@ TEST_F(CommandLineTest, AUserConfigurationInADirectoryNamedLikeADefinition) {
   PutHost("OUD.DEF/KLANT.CFG", "@1\r\n6.10\r\n@2\r\nD:\\KLANTEN.dbf\r\n");
   Args({"D:\\OUD.DEF\\KLANT.CFG"});
   std::string title;
-  ScriptWaits({{[&] { title = Row(3); }, "{F7}{Enter}J"}});
+  ScriptWaits({{[&] { title = Row(3); }, "{F7}{Enter}{Enter}NJ"}});
   bool fromCommandLine = true;
   WelcomePass(fromCommandLine);
   EXPECT_FALSE(fromCommandLine);

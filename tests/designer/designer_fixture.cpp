@@ -26,6 +26,7 @@
 #include "storage/cardfiles.h"
 #include "storage/dbase.h"
 #include "storage/formula.h"
+#include "storage/restruct.h"
 #include "support/menus.h"
 #include "support/messages.h"
 #include "tests/common/keynames.h"
@@ -59,6 +60,7 @@ void ScriptWaits(std::vector<WaitStep> steps) {
 void DesignerTest::SetUp() {
   PickerFixture::SetUp();
   DbfUnitInit();
+  RestructReset();
   DbfVerbose = false;
   FormulaUnitInit();
   CardFilesUnitInit();

@@ -43,10 +43,11 @@ struct LayoutMenusTest : DesignerTest {
     ASSERT_GT(ClipRecordLayout.count, 0);
   }
   // Chooses the items with these keys; back on the main menu `check` sees
-  // the configuration, then F7, Enter and Ja leave.
+  // the configuration, then F7, the two generated parts told, Nee to the
+  // save and Ja to the end leave.
   void Run(const std::string& keys, std::function<void()> check) {
     AddKeysOf(keys);
-    ScriptWaits({{check, "{F7}{Enter}J"}});
+    ScriptWaits({{check, "{F7}{Enter}{Enter}NJ"}});
     DesignerMainMenu();
     EXPECT_EQ(WaitsMet, 1);
     EXPECT_TRUE(QuitRequested);

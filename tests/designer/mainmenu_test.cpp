@@ -23,7 +23,11 @@ struct MainMenuTest : DesignerTest {
   }
 };
 
-constexpr const char* Leave = "{F7}{Enter}J";
+// Einde (F7), the two parts the example lacks generated and told, Nee to
+// the save and Ja to the end.
+constexpr const char* Leave = "{F7}{Enter}{Enter}NJ";
+// The same with a clipboard list layout: only the printer's part is told.
+constexpr const char* LeaveOneTold = "{F7}{Enter}NJ";
 
 char HotKeyOf(const std::string& text) {
   size_t tilde = text.find('~');
@@ -79,34 +83,32 @@ TEST_F(MainMenuTest, EscSelectsEindeAndEindeAsksWhetherTheProgramEnds) {
        "{Enter}"},
       {[] {
          EXPECT_EQ(Row(1), Pad("Bewaren configuratie en be\x89indigen Fichora Installatie", 80));
-         EXPECT_TRUE(MessageIs(NotAvailable("Bewaren configuratie")));
+         EXPECT_TRUE(MessageIs("U heeft nog geen printopmaak gedefinieerd"));
        },
        ""},
-      {[] {  // Esc aborts the question: the menu stays
+      {[] { EXPECT_TRUE(MessageIs("U heeft de opmaak \"prikbord vanuit kaart\"")); }, ""},
+      {[] {  // Esc aborts the save: back to the menu without the end question
+         EXPECT_EQ(Row(9), Pad("Wijzigingen bewaren?  Ja           (F1=opheffen)", 80));
+       },
+       ""},
+      {[] {
+         EXPECT_TRUE(Shows("Hoofdgegevens van"));
+         EXPECT_FALSE(Shows("Einde FCDESIGN?"));
+       },
+       "{F7}N"},  // the generated parts stay: nothing more is told
+      {[] {  // Esc aborts the end question: the menu stays
          EXPECT_EQ(Row(11), Pad("Einde FCDESIGN?       Ja           (F1=opheffen)", 80));
        },
-       "{F7}{Enter}N"},
+       "{F7}NN"},
   });
   DesignerMainMenu();
-  EXPECT_EQ(WaitsMet, 4);
+  EXPECT_EQ(WaitsMet, 7);
   EXPECT_EQ(KeysLeft(), 0);
   // Nee leaves the menu without ending: the configuration is closed and freed.
   EXPECT_FALSE(QuitRequested);
   EXPECT_EQ(MainDbf.file.mode, fmClosed);
   EXPECT_EQ(MainCardLayout.count, 0);
   EXPECT_EQ(MainListLayout.count, 0);
-}
-
-TEST_F(MainMenuTest, F10SaysTheSaveIsNotThereAndTheMenuFollows) {
-  ScriptWaits({{[] {
-                  EXPECT_EQ(Row(1), Pad("Bewaren configuratie", 80));
-                  EXPECT_TRUE(MessageIs(NotAvailable("Bewaren configuratie")));
-                },
-                Leave}});
-  AddKeysOf("{F10}");
-  DesignerMainMenu();
-  EXPECT_EQ(WaitsMet, 1);
-  EXPECT_TRUE(QuitRequested);
 }
 
 // Without card fields only "Kaartontwerp" and "Einde" can be chosen, and
@@ -225,7 +227,7 @@ TEST_F(MainMenuTest, DetailListsAndAnEmptyMainList) {
                   EXPECT_FALSE(Shows("dochterslijst"));
                   EXPECT_TRUE(MenuHas("Aanmaken standaard opmaak"));
                 },
-                std::string("{Esc}") + Leave}});
+                "{Esc}{F7}{Enter}{Enter}{Enter}NJ"}});  // the list layout generated too
   AddKeysOf("L");
   DesignerMainMenu();
   EXPECT_EQ(WaitsMet, 1);
@@ -276,7 +278,7 @@ TEST_F(MainMenuTest, ClipboardCopiesAskBeforeTheyReplaceALayout) {
   ASSERT_EQ(ClipRecordLayout.count, 4);
   ASSERT_EQ(ClipListLayout.count, 0);
   // An empty list layout is replaced without a question.
-  AddKeysOf(std::string("WO") + Leave);
+  AddKeysOf(std::string("WO") + LeaveOneTold);
   DesignerMainMenu();
   EXPECT_EQ(KeysLeft(), 0);
   EXPECT_EQ(ClipboardMenuChoice, 2);
@@ -289,7 +291,7 @@ TEST_F(MainMenuTest, ClipboardCopiesAskBeforeTheyReplaceALayout) {
                   EXPECT_TRUE(
                       MessageIs("Wilt u de bestaande kaart opmaak overschrijven met een nieuwe ? (J/N) "));
                 },
-                Leave}});  // Esc: Nee
+                LeaveOneTold}});  // Esc: Nee
   AddKeysOf("WI");
   DesignerMainMenu();
   EXPECT_EQ(WaitsMet, 1);
@@ -306,7 +308,7 @@ TEST_F(MainMenuTest, ClipboardCopiesAskBeforeTheyReplaceALayout) {
                   EXPECT_TRUE(PrintLayoutsEqual(ClipRecordLayout, list));
                   EXPECT_EQ(ClipboardMenuChoice, 1);
                 },
-                Leave}});
+                LeaveOneTold}});
   DesignerMainMenu();
   EXPECT_EQ(WaitsMet, 1);
 }

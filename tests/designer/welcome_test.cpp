@@ -99,13 +99,15 @@ TEST_F(WelcomeTest, ChangingADefinitionOrAUserConfiguration) {
          EXPECT_EQ(WorkDir, "D:\\");
          EXPECT_FALSE(UserConfigMode);
        },
-       "{Enter}{Enter}NWGKLANT.CFG{Enter}"},  // Einde, Nee: the welcome screen again
+       // Einde, the two generated parts told, Nee to the save and to the end:
+       // the welcome screen again.
+       "{Enter}{Enter}{Enter}NNWGKLANT.CFG{Enter}"},
       {[] {
          EXPECT_NE(Row(3).find("Gebruikersgegevens van D:\\KLANTEN.DBF"), std::string::npos);
          EXPECT_EQ(EditedConfigName, "D:\\KLANT.CFG");
          EXPECT_TRUE(UserConfigMode);
        },
-       "{Enter}{Enter}NWH{Esc}WEE"},  // an aborted picker opens nothing; the screen's Einde
+       "{Enter}{Enter}{Enter}NNWH{Esc}WEE"},  // an aborted picker opens nothing; the screen's Einde
   });
   AddKeysOf("W");
   DesignerMain();
@@ -138,7 +140,7 @@ TEST_F(WelcomeTest, ANewUserConfigurationOverTheExample) {
          EXPECT_EQ(EditedConfigName, "D:\\KLANT2.CFG");
          EXPECT_TRUE(UserConfigMode);
        },
-       "{Enter}{Enter}J"},
+       "{Enter}{Enter}{Enter}NJ"},
   });
   AddKeysOf("WN{Enter}klant2{Enter}KLANTEN.DEF{Enter}");
   DesignerMain();

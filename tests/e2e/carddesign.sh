@@ -11,6 +11,7 @@ build="$(cd "$1" && pwd)"
 src="$(cd "$2" && pwd)"
 prog="$build/designer/fcdesign"
 source "$src/tests/e2e/lib/tmux.bash"
+source "$src/tests/e2e/lib/designer.bash"
 tmux_start carddesign
 [ -x "$prog" ] || fail "no program $prog"
 
@@ -62,11 +63,7 @@ tm send-keys J
 wait_for "Hoofdgegevens van F:\\KLANTEN.DBF"
 [ -f "$work/app/KLANTEN.BAK" ] || fail "no .BAK after the restructure: $(ls "$work/app")"
 cmp -s "$work/app/KLANTEN.BAK" "$src/examples/KLANTEN.DBF" || fail "the .BAK is not the old table"
-tm send-keys F7
-wait_for '"Bewaren configuratie" is in deze versie nog niet beschikbaar.'
-tm send-keys Enter
-wait_for "Einde FCDESIGN?       Ja"
-tm send-keys J
+leave_unsaved "${example_parts[@]}"
 wait_for "Database bestand F:\\KLANTEN.DBF blijft ongewijzigd."
 tm send-keys Enter
 wait_exit "after the card designer"

@@ -11,6 +11,7 @@ build="$(cd "$1" && pwd)"
 src="$(cd "$2" && pwd)"
 prog="$build/designer/fcdesign"
 source "$src/tests/e2e/lib/tmux.bash"
+source "$src/tests/e2e/lib/designer.bash"
 tmux_start fcdesign
 [ -x "$prog" ] || fail "no program $prog"
 
@@ -65,11 +66,7 @@ for _ in $(seq 50); do [ -s "$work/ran" ] && break; sleep 0.1; done
 wait_for "Hoofdgegevens van F:\\KLANTEN.DBF"
 tm capture-pane -p | grep -q "Tik return" && fail "the shell offer stays on the screen"
 
-tm send-keys F7
-wait_for '"Bewaren configuratie" is in deze versie nog niet beschikbaar.'
-tm send-keys Enter
-wait_for "Einde FCDESIGN?       Ja"
-tm send-keys J
+leave_unsaved "${example_parts[@]}"
 wait_exit "after F7, Enter, J"
 unchanged "the run on KLANTEN"
 
@@ -89,19 +86,15 @@ tm send-keys Tab
 wait_for "│ KLANTEN.DEF"
 tm send-keys Enter
 wait_for "Hoofdgegevens van F:\\KLANTEN.DBF"
-tm send-keys F7
-wait_for "nog niet beschikbaar"
-tm send-keys Enter
-wait_for "Einde FCDESIGN?"
-tm send-keys J
+leave_unsaved "${example_parts[@]}"
 wait_exit "after the welcome screen's road"
 unchanged "the run through the picker"
 
 # Without a terminal: keys from standard input, the messages on standard error.
-printf 'E\rJ' | "$prog" KLANTEN >"$work/plain.out" 2>"$work/plain.err"
+printf 'E\r\rNJ' | "$prog" KLANTEN >"$work/plain.out" 2>"$work/plain.err"
 rc=$?
-[ "$rc" = 0 ] || fail "E, Enter, J without a terminal: exit code $rc"
-grep -qF '"Bewaren configuratie" is in deze versie nog niet beschikbaar.' "$work/plain.err" ||
+[ "$rc" = 0 ] || fail "Einde without a terminal: exit code $rc"
+grep -qF 'U heeft nog geen printopmaak gedefinieerd' "$work/plain.err" ||
   fail "without a terminal: no message on standard error"
 grep -qxF 'Hoofdgegevens van F:\KLANTEN.DBF' "$work/plain.out" ||
   fail "without a terminal: no title on standard output"

@@ -10,6 +10,7 @@ build="$(cd "$1" && pwd)"
 src="$(cd "$2" && pwd)"
 prog="$build/designer/fcdesign"
 source "$src/tests/e2e/lib/tmux.bash"
+source "$src/tests/e2e/lib/designer.bash"
 tmux_start layoutmenus
 [ -x "$prog" ] || fail "no program $prog"
 
@@ -43,15 +44,11 @@ wait_for "$card_question"
 tm send-keys J
 wait_for "Hoofdgegevens van F:\\KLANTEN.DBF"
 tm capture-pane -p | grep -q "kaart opmaak overschrijven" && fail "the card question stays"
-tm send-keys F7
-wait_for '"Bewaren configuratie" is in deze versie nog niet beschikbaar.'
-tm send-keys Enter
-wait_for "Einde FCDESIGN?       Ja"
-tm send-keys J
+leave_unsaved "${example_parts[@]}"
 wait_exit "after the generated layouts"
 unchanged "the run in the terminal"
 
-printf 'LAJWSJE\rJ' | "$prog" KLANTEN >"$work/plain.out" 2>"$work/plain.err"
+printf 'LAJWSJE\r\rNJ' | "$prog" KLANTEN >"$work/plain.out" 2>"$work/plain.err"
 rc=$?
 [ "$rc" = 0 ] || fail "without a terminal: exit code $rc"
 grep -qF "$list_question ? (J/N) Ja" "$work/plain.err" || fail "without a terminal: no list question: $(cat "$work/plain.err")"

@@ -13,6 +13,7 @@ src="$(cd "$2" && pwd)"
 prog="$build/designer/fcdesign"
 keydump="$build/utilities/keydump"
 source "$src/tests/e2e/lib/tmux.bash"
+source "$src/tests/e2e/lib/designer.bash"
 tmux_start listindex
 [ -x "$prog" ] || fail "no program $prog"
 [ -x "$keydump" ] || fail "no program $keydump"
@@ -103,11 +104,7 @@ wait_for "Indexbestand F:\\KLANTEN.IX1 is in gebruik en is niet verwijderd."
 tm send-keys Enter
 wait_for "Hoofdgegevens van F:\\KLANTEN.DBF"
 
-tm send-keys F7
-wait_for "nog niet beschikbaar"
-tm send-keys Enter
-wait_for "Einde FCDESIGN?"
-tm send-keys J
+leave_unsaved "${example_parts[@]}"
 wait_exit "after F7, Enter, J"
 tm send-keys -t kd N
 for f in KLANTEN.DBF KLANTEN.DBT KLANTEN.DEF KLANTEN.IX1; do same "$f" "the terminal run"; done
@@ -116,17 +113,17 @@ for f in KLANTEN.DBF KLANTEN.DBT KLANTEN.DEF KLANTEN.IX1; do same "$f" "the term
   fail "files after the terminal run: $(ls)"
 
 # Without a terminal: an index on OMZET added at place 1 (its stale file
-# goes), then in a second run every index file erased; E, Enter and J end
-# each.
+# goes), then in a second run every index file erased; Einde, its two
+# messages, Nee to the save and Ja to the end end each.
 rm -f KLANTEN.TXT
 cp "$src"/examples/* "$work/app/"
 echo stale >KLANTEN.IX7
-printf 'B\rt1\r\rOMZET\r\r\r\r\reE\rJ' | "$prog" KLANTEN >"$work/plain.out" 2>"$work/plain.err"
+printf 'B\rt1\r\rOMZET\r\r\r\r\reE\r\rNJ' | "$prog" KLANTEN >"$work/plain.out" 2>"$work/plain.err"
 rc=$?
 [ "$rc" = 0 ] || fail "the index added without a terminal: exit code $rc"
 [ "$(ls)" = "$(printf '%s\n' KLANTEN.DBF KLANTEN.DBT KLANTEN.DEF KLANTEN.IX1 KLANTEN.IX4)" ] ||
   fail "files after the index was added without a terminal: $(ls)"
-printf 'B\rbJ\reE\rJ' | "$prog" KLANTEN >"$work/plain.out" 2>"$work/plain.err"
+printf 'B\rbJ\reE\r\rNJ' | "$prog" KLANTEN >"$work/plain.out" 2>"$work/plain.err"
 rc=$?
 [ "$rc" = 0 ] || fail "the files erased without a terminal: exit code $rc"
 grep -qF 'Oude indexbestand(en) zijn verwijderd.' "$work/plain.err" ||

@@ -11,6 +11,7 @@ build="$(cd "$1" && pwd)"
 src="$(cd "$2" && pwd)"
 prog="$build/designer/fcdesign"
 source "$src/tests/e2e/lib/tmux.bash"
+source "$src/tests/e2e/lib/designer.bash"
 tmux_start printers
 [ -x "$prog" ] || fail "no program $prog"
 
@@ -63,11 +64,7 @@ tm send-keys 1
 wait_for "♦1"
 tm send-keys F7
 wait_for "Hoofdgegevens van F:\\KLANTEN.DBF"
-tm send-keys F7
-wait_for '"Bewaren configuratie" is in deze versie nog niet beschikbaar.'
-tm send-keys Enter
-wait_for "Einde FCDESIGN?       Ja"
-tm send-keys J
+leave_unsaved "${example_parts[@]}"
 wait_exit "after the printer and the clipboard layout"
 (cd "$work/app" && md5sum -c --quiet "$work/before.md5") >/dev/null 2>&1 || fail "files changed"
 [ "$(ls "$work/app")" = "$(ls "$src/examples")" ] || fail "files added: $(ls "$work/app")"

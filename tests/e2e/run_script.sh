@@ -2,7 +2,8 @@
 # scripts/run.sh as a user runs it: from another folder, on an application
 # named relative to that folder, and without arguments on a copy of the
 # example that is gone again afterwards; the source folder is left as it
-# was. Keys come from standard input (Einde, Enter, Ja). Without root or sudo
+# was. Keys come from standard input (Einde, Enter for each part the save
+# screen generates, Nee to the save, Ja to the end). Without root or sudo
 # it names the missing packages (only those that building and running need)
 # and the command that installs them.
 # Usage: run_script.sh BUILD_DIR SOURCE_DIR
@@ -18,13 +19,13 @@ before="$(status)"
 mkdir "$work/data"
 cp "$src"/examples/* "$work/data/"
 (cd "$work/data" && md5sum *) >"$work/before.md5"
-(cd "$work/data" && printf 'E\rJ' | FC_BUILD_DIR="$build" FC_JOBS=1 timeout 120 bash "$src/scripts/run.sh" \
+(cd "$work/data" && printf 'E\r\rNJ' | FC_BUILD_DIR="$build" FC_JOBS=1 timeout 120 bash "$src/scripts/run.sh" \
   klanten >"$work/out.txt" 2>"$work/run.err") || fail "run.sh klanten returned $?"
 grep -q 'Hoofdgegevens van .*\\KLANTEN.DBF' "$work/out.txt" || fail "FCDESIGN did not open KLANTEN"
 (cd "$work/data" && md5sum -c --quiet "$work/before.md5") >/dev/null || fail "the application changed"
 [ "$(status)" = "$before" ] || fail "git status changed: $(status)"
 
-printf 'E\rJ' | (cd "$work" && FC_BUILD_DIR="$build" FC_JOBS=1 timeout 120 bash "$src/scripts/run.sh" \
+printf 'E\r\rNJ' | (cd "$work" && FC_BUILD_DIR="$build" FC_JOBS=1 timeout 120 bash "$src/scripts/run.sh" \
   >"$work/example.txt" 2>"$work/example.err") || fail "run.sh without arguments returned $?"
 copy=$(grep -o 'Hoofdgegevens van C:\\TMP\\FC[0-9A-Z]\{6\}\\KLANTEN.DBF' "$work/example.txt")
 [ -n "$copy" ] || fail "the example was not opened in a short folder: $(grep Hoofd "$work/example.txt")"

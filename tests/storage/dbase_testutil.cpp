@@ -10,6 +10,7 @@
 
 #include "storage/dbase.h"
 #include "storage/index.h"
+#include "storage/restruct.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "support/lebytes.h"
@@ -211,6 +212,7 @@ void ResetTableUnits() {
   UseVirtualClock(DosDate{2026, 12, 26, 6}, DosTime{9, 0, 0, 0});
   StartKeyScript();
   DbfUnitInit();
+  RestructReset();
   IdxDataRef = 0;
   IdxShared = false;
   if (!Capturing) ::testing::internal::CaptureStderr();

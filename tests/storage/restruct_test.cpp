@@ -700,9 +700,9 @@ TEST_F(RestructTest, MemoFileThatCannotMoveStaysSharedAndWhole) {
     WriteHostFile(dir.Host("KLANT.DBB"), {1, 2, 3});
     std::filesystem::remove(dir.Host("KLANT.BAK"));
     backupMade = false;
-    ASSERT_TRUE(DbfPrepareRestructure(table, backupMade));
     FileRecord other;
     ASSERT_TRUE(OpenShared(other, dir.Dos(held), 1));
+    ASSERT_TRUE(DbfPrepareRestructure(table, backupMade));
     test::PressKeys(1);  // the file layer's error
     ASSERT_TRUE(Transfer(/*keepDeleted=*/false));
     CloseFile(other);
@@ -711,7 +711,7 @@ TEST_F(RestructTest, MemoFileThatCannotMoveStaysSharedAndWhole) {
     std::vector<uint8_t> memo(64);
     IdxDataRef = 1;
     EXPECT_EQ(DbtReadMemo(table, 5, 64, memo.data()), int32_t(kCards[0].memo.size() + 1));
-    // A .DBB nobody holds is erased first, as the memos were to go there.
+    // A .DBB nobody holds goes with the backup it belonged to.
     if (std::string(held) == "KLANT.DBB")
       EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBB")).size(), 3u);
     else
@@ -759,6 +759,57 @@ TEST_F(RestructTest, RefusedOrFailedBackupsLeaveTheTableWithItsCards) {
   EXPECT_EQ(CrossReadKlant(Expect(kFields, kCards, true)), "");
 }
 
+// A .BAK with more cards not marked deleted than the table has is what a
+// rebuild cut short left: the only full copy. Neither a new backup (after
+// Ja to replacing it) nor the save's compression replaces it or its .DBB;
+// one with as many cards or fewer goes, its .DBB with it.
+TEST_F(RestructTest, ABakHoldingCardsTheTableLacksIsKept) {
+  std::vector<Card> live;
+  for (const Card& c : kCards)
+    if (!c.deleted) live.push_back(c);
+  std::vector<Card> eight = live, seven = live;
+  for (int i = 0; i < 3; ++i) eight.push_back({false, "Extra" + std::to_string(i), "1", "", " ", ""});
+  for (int i = 0; i < 2; ++i) seven.push_back({false, "Extra" + std::to_string(i), "1", "", " ", ""});
+  struct Case {
+    const char* name;
+    const std::vector<Card>* bak;
+    bool kept;
+  } cases[] = {{"above", &eight, true}, {"equal", &seven, false}, {"below", &kCards, false}};
+  for (const Case& c : cases) {
+    for (bool compressSave : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (compressSave ? " compress-save" : " backup"));
+      test::ResetTableUnits();
+      KeyUnitInit();
+      ASSERT_TRUE(OpenKlant());
+      WriteTableWithMemos(dir.Host("KLANT.BAK"), dir.Host("KLANT.DBB"), *c.bak);
+      std::vector<uint8_t> bak = ReadHostFile(dir.Host("KLANT.BAK"));
+      std::vector<uint8_t> dbb = ReadHostFile(dir.Host("KLANT.DBB"));
+      std::vector<uint8_t> dbf = ReadHostFile(dir.Host("KLANT.DBF"));
+      backupMade = false;
+      if (!compressSave && !c.kept) AddKeys("J");  // KLANT.BAK vervangen
+      if (c.kept) test::PressKeys(1);              // our message
+      bool done = compressSave ? DbfDropBak(table, false) : DbfPrepareRestructure(table, backupMade);
+      EXPECT_EQ(done, !c.kept);
+      EXPECT_EQ(MessageShown(dir.Dos("KLANT.BAK") + " bevat 1 kaarten die niet in " +
+                             dir.Dos("KLANT.DBF") + " staan en blijft bewaard."),
+                c.kept);
+      if (c.kept) {
+        EXPECT_EQ(ReadHostFile(dir.Host("KLANT.BAK")), bak);
+        EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBB")), dbb);
+        EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBF")), dbf);
+        EXPECT_EQ(table.cardCount, 7);
+      } else {
+        EXPECT_FALSE(HostExists(dir, "KLANT.DBB"));
+        EXPECT_EQ(HostExists(dir, "KLANT.BAK"), !compressSave);
+        if (!compressSave) EXPECT_EQ(ReadHostFile(dir.Host("KLANT.BAK")), dbf);
+      }
+      DbfClose(table);
+      std::filesystem::remove(dir.Host("KLANT.BAK"));
+      std::filesystem::remove(dir.Host("KLANT.DBB"));
+    }
+  }
+}
+
 TEST_F(RestructTest, AbortedTransferSaysWhereTheFullDataIs) {
   ASSERT_TRUE(OpenKlant());
   ASSERT_TRUE(DbfPrepareRestructure(table, backupMade));
@@ -769,9 +820,15 @@ TEST_F(RestructTest, AbortedTransferSaysWhereTheFullDataIs) {
   EXPECT_EQ(LateAnswers, 1);
   EXPECT_TRUE(MessageShown("Weet u zeker dat u het overhalen van kaarten wilt afbreken"));
   EXPECT_TRUE(MessageShown("Overhalen niet geheel gelukt. De volledige gegevens staan nog in " +
-                           dir.Dos("KLANT.BAK") + " en " + dir.Dos("KLANT.DBB") + "."));
-  EXPECT_EQ(table.cardCount, 1);
-  EXPECT_EQ(CrossReadBackup(dir, "KLANT.BAK", "KLANT.DBB", Expect(kFields, kCards, true)), "");
+                           dir.Dos("KLANT.BAK") + "."));
+  // Undone: the card copied goes, the memo file has its name back.
+  EXPECT_EQ(table.cardCount, 0);
+  EXPECT_EQ(CountOnDisk(dir.Host("KLANT.DBF")), 0);
+  EXPECT_FALSE(HostExists(dir, "KLANT.DBB"));
+  EXPECT_EQ(CrossReadBackup(dir, "KLANT.BAK", "KLANT.DBT", Expect(kFields, kCards, true)), "");
+  // And it can be tried again.
+  ASSERT_TRUE(Transfer(false));
+  EXPECT_EQ(CrossReadKlant(Expect(kFields, kCards, false)), "");
 }
 
 TEST_F(RestructTest, AbortQuestionAnsweredNeeGoesOn) {
@@ -785,8 +842,7 @@ TEST_F(RestructTest, AbortQuestionAnsweredNeeGoesOn) {
 }
 
 // The disk fills up half way through a compression: the transfer stops with
-// the message, the backup pair stays as it was and the new table holds the
-// cards it got, each with its whole memo.
+// the message and is undone, the backup and the memo file as they were.
 TEST_F(RestructTest, FullDiskStopsTheTransferAndLeavesTheBackupWhole) {
   std::vector<Card> many;
   for (int i = 0; i < 300; ++i)
@@ -814,16 +870,12 @@ TEST_F(RestructTest, FullDiskStopsTheTransferAndLeavesTheBackupWhole) {
   EXPECT_EQ(LateAnswers, 2);  // the file layer's error, then ours
   EXPECT_TRUE(MessageShown("Fout bij schrijven naar schijf"));
   EXPECT_TRUE(MessageShown("Overhalen niet geheel gelukt. De volledige gegevens staan nog in " +
-                           dir.Dos("KLANT.BAK") + " en " + dir.Dos("KLANT.DBB") + "."));
-  int32_t got = table.cardCount;
-  EXPECT_GT(got, 0);
-  EXPECT_LT(got, 250);
+                           dir.Dos("KLANT.BAK") + "."));
+  EXPECT_EQ(table.cardCount, 0);
+  EXPECT_EQ(CountOnDisk(dir.Host("KLANT.DBF")), 0);
   EXPECT_EQ(ReadHostFile(dir.Host("KLANT.BAK")), bak);
-  EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBB")), dbt);
-  std::vector<Card> first;
-  for (const Card& c : many)
-    if (!c.deleted && int32_t(first.size()) < got) first.push_back(c);
-  EXPECT_EQ(CrossReadKlant(Expect(kFields, first, false)), "");
+  EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBT")), dbt);
+  EXPECT_FALSE(HostExists(dir, "KLANT.DBB"));
 }
 
 // A transfer killed half way by another process: the backup pair still
@@ -837,30 +889,48 @@ TEST_F(RestructTest, TransferKilledHalfWayLeavesTheBackupIntact) {
   std::vector<uint8_t> bak = ReadHostFile(dir.Host("KLANT.DBF"));
   std::vector<uint8_t> dbt = ReadHostFile(dir.Host("KLANT.DBT"));
 
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    nice(10);  // leaves the watcher time to catch it half way
-    DbfFile t;
-    bool made = false;
-    std::vector<uint8_t> buffer(256);
-    bool ok = DbfOpen(t, dir.Dos("KLANT.DBF")) && DbfPrepareRestructure(t, made) &&
-              DbfTransferCards(t, dir.Dos("KLANT.BAK"), false, buffer.data(), 256);
-    _exit(ok ? 0 : 1);
-  }
-  // Kill it once it has appended some cards.
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  int32_t seen = 0;
-  while (std::chrono::steady_clock::now() < until) {
-    // The backup first: before it exists, the table is still the old one.
-    if (HostExists(dir, "KLANT.BAK")) seen = CountOnDisk(dir.Host("KLANT.DBF"));
-    if (seen >= 200) break;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  kill(child, SIGKILL);
+  // The kill must land half way. A watcher held up for longer than the
+  // whole transfer takes (a loaded machine) sees it end first: then the
+  // transfer is tried again on the files as they were.
   int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the transfer ended before it was killed (" << seen << ")";
+  int32_t seen = 0;
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    if (attempt > 1) {
+      std::filesystem::remove(dir.Host("KLANT.BAK"));
+      std::filesystem::remove(dir.Host("KLANT.DBB"));
+      WriteHostFile(dir.Host("KLANT.DBF"), bak);
+      WriteHostFile(dir.Host("KLANT.DBT"), dbt);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      nice(10);  // leaves the watcher time to catch it half way
+      DbfFile t;
+      bool made = false;
+      std::vector<uint8_t> buffer(256);
+      bool ok = DbfOpen(t, dir.Dos("KLANT.DBF")) && DbfPrepareRestructure(t, made) &&
+                DbfTransferCards(t, dir.Dos("KLANT.BAK"), false, buffer.data(), 256);
+      _exit(ok ? 0 : 1);
+    }
+    // Kill it once it has appended some cards.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    seen = 0;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < until) {
+      // The backup first: before it exists, the table is still the old one.
+      if (HostExists(dir, "KLANT.BAK")) seen = CountOnDisk(dir.Host("KLANT.DBF"));
+      if (seen >= 200) break;
+      ended = waitpid(child, &status, WNOHANG) == child;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (!ended) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) break;
+  }
+  ASSERT_TRUE(WIFSIGNALED(status))
+      << "the transfer was not killed (" << seen << ", " << status << ")";
 
   EXPECT_EQ(ReadHostFile(dir.Host("KLANT.BAK")), bak);
   EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBB")), dbt);
