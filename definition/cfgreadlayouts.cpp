@@ -60,7 +60,8 @@ bool IsPathLetter(char c) { return std::string("IRXirxm").find(c) != std::string
 std::string MinimumText(char letter, const std::string& lineIn) {
   std::string text = WithoutLeadingBlanks(lineIn);
   if (!letter || !IsPathLetter(letter) || text.empty() || text[0] == '@') return text;
-  if (text[0] == '*') return "*" + CfgCompletePath(text.substr(1));
+  // "*" allows lower case; a formula after it is no path either.
+  if (text[0] == '*') return text.compare(1, 1, "@") == 0 ? text : "*" + CfgCompletePath(text.substr(1));
   return CfgCompletePath(text);
 }
 

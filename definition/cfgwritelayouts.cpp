@@ -54,12 +54,15 @@ void WriteLines(TextFile& f, Kind kind, int sub, const std::string& text) {
   }
 }
 
-bool PathLetter(char c) { return std::string("FIRXfimrx").find(c) != std::string::npos; }
+// A file mask (F) is written as typed, as the reader takes it back: by the
+// path rule it would come back relative to wherever the card program runs.
+bool PathLetter(char c) { return std::string("IRXimrx").find(c) != std::string::npos; }
 
 std::string MinimumText(char letter, const std::string& text) {
   if (!PathLetter(letter)) return text;
   if (!text.empty() && text[0] == '@') return " " + text;
-  if (!text.empty() && text[0] == '*') return "*" + CfgStripConfigDir(text.substr(1));
+  if (!text.empty() && text[0] == '*')
+    return text.compare(1, 1, "@") == 0 ? text : "*" + CfgStripConfigDir(text.substr(1));
   return CfgStripConfigDir(text);
 }
 

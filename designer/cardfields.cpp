@@ -2,6 +2,9 @@
 
 #include "definition/cardlayout.h"
 #include "definition/config.h"
+#include "designer/fieldaspects.h"
+#include "designer/fielddefaults.h"
+#include "designer/fieldrestrictions.h"
 #include "designer/layoutedit.h"
 #include "designer/layoutops.h"
 #include "designer/titles.h"
@@ -102,6 +105,12 @@ void CardFieldsUnitInit() {
   EditFieldDisplayProc = EditDefaultContentProc = EditInputRestrictionsProc = nullptr;
   EditOperatingAspectsProc = EditFieldVisibilityProc = nullptr;
   AddCardFieldProc = nullptr;
+  // The field property dialogs.
+  EditDefaultContentProc = EditDefaultContent;
+  EditInputRestrictionsProc = EditInputRestrictions;
+  EditOperatingAspectsProc = EditOperatingAspects;
+  EditFieldVisibilityProc = [](int n) { EditFieldVisibility(n); };
+  FieldDefaultsUnitInit();
 }
 
 void EdCardFieldStatus(int n, uint8_t& length) {

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/drives.h"
+#include "platform/keyboard.h"
 #include "platform/keydecode.h"
 #include "storage/index.h"
 #include "storage/picker.h"
@@ -75,18 +76,27 @@ std::string ChooseListed(const std::string& mask, bool typeWhenEmpty) {
   return TrimRight(name);
 }
 
+// F7 or an abort key ends the program. The Esc that input gives once it
+// has ended is no user's answer: the program stops as every program of the
+// suite does without input, and no run was made.
+bool EndProgram() {
+  if (KeyInputEnded() && LastChar == 27) KeyInputEndedProc();
+  Vault.end = true;
+  return false;
+}
+
 // The main application: true when its definition exists.
 bool AskMain() {
   GotoXY(1, 15);
   ConWrite("Directory: ");
   std::string start = Vault.defaultDir;
   EditDirectory(Vault.defaultDir, start, WhereX(), 15, 50);
-  if (IsAbortKey()) return !(Vault.end = true);
+  if (IsAbortKey()) return EndProgram();
   GotoXY(1, 16);
   ConWrite("  Bestand: ");
   ListInputWindow(66, 13, 78, 21);
   std::string name = ChooseListed(Vault.defaultDir + "*.DEF", false);
-  if (IsAbortKey()) return !(Vault.end = true);
+  if (IsAbortKey()) return EndProgram();
   if (ShiftTabPressed() || name.empty()) return false;
   Vault.mainName = Vault.defaultDir + name;
   if (FileExists(Vault.mainName)) return true;

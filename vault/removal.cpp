@@ -75,6 +75,9 @@ void RemoveEntry(int32_t card, bool compress, VaultProgress& at, int keyLength) 
   if (size_t(card) >= Vault.inArchive.size() || !Vault.inArchive[size_t(card)]) return;
   ResetLinkedRecords();
   VaultRemoveCard(false, compress);
+  // A message (a blocked card, a lock that failed) took the progress line
+  // away with it.
+  if (!MessageWindow.Open) at = ShowRemovalProgress(keyLength);
 }
 
 }  // namespace

@@ -76,6 +76,13 @@ bool OpenLog(TextFile& t) {
   return CreateText(t, name);
 }
 
+// A line counts as written once it is on disk: a write of its own (the
+// block is small), so that the line that fails is the one that stops its
+// chain, and no line already counted waits in a buffer for the close.
+bool WriteLogLine(TextFile& t, const std::string& text) {
+  return WriteTextLine(t, text) && CommitText(t);
+}
+
 void CountLine(int row, const char* text, int32_t n) {
   WriteAt(text, 3, row);
   std::string number = LongStr(n);
@@ -118,7 +125,7 @@ bool ArchiveLog(bool compressed) {
   bool all = true, previous = true;
   for (const LogLine& l : LogBlock(compressed)) {
     bool tried = l.chain == Chain::Always || previous;
-    previous = tried && WriteTextLine(t, l.text);
+    previous = tried && WriteLogLine(t, l.text);
     all = all && previous;
   }
   return CloseText(t) && all;

@@ -175,6 +175,22 @@ const std::vector<Feature>& Features() {
          EXPECT_EQ(HeapText(Card(2).defaultText), "PCODE     D:\\POST.DBF");
          EXPECT_EQ(HeapText(Card(3).defaultText), "1,5  ");
        }},
+      // The reader takes a mask as it stands, so the writer must too; a
+      // lookup formula that allows lower case is no path either.
+      {"file masks and a lookup formula in lower case",
+       [] {
+         Card(1).inputLetter = 'F';
+         NewStr(Card(1).minText, "D:\\APP\\DOC\\*.TXT");
+         Card(3).inputLetter = 'f';
+         NewStr(Card(3).minText, "C:\\BRIEVEN\\*.*");
+         Card(2).inputLetter = 'x';
+         NewStr(Card(2).minText, "*@:BRUTO");
+       },
+       [] {
+         EXPECT_EQ(HeapText(Card(1).minText), "D:\\APP\\DOC\\*.TXT");
+         EXPECT_EQ(HeapText(Card(3).minText), "C:\\BRIEVEN\\*.*");
+         EXPECT_EQ(HeapText(Card(2).minText), "*@:BRUTO");
+       }},
       {"rights formulas with help texts",
        [] {
          ModifyRightsFormula = "BRUTO";

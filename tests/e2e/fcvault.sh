@@ -5,9 +5,10 @@
 # "afvoeren en Comprimeren", the report, a key. The cross-reader finds the
 # two cards in the archive and the others alone in the compressed table, the
 # old one as .BAK; KEYDUMP lists each table's name index; the .LOG holds one
-# block without a User line. Then a second run into the same archive without
+# block without a User line; no index side file is left. Then a second run into the same archive without
 # a terminal, keys from standard input, which ends before the removal menu:
-# nothing is removed, and the log gets a second block behind the first.
+# nothing is removed, and the log gets a second block behind the first. Last,
+# input that ends at the first question stops the program with exit code 1.
 # Usage: fcvault.sh BUILD_DIR SOURCE_DIR
 set -u
 build="$(cd "$1" && pwd)"
@@ -127,6 +128,9 @@ sys.exit(1 if errors else 0)
 PY
 }
 check_log 1 2 Ja
+# No program has the indexes open any more: no side file stays beside them.
+side_files() { ls "$work" "$work/ARCH" | grep '^~.*\.~IX$'; }
+side_files && fail "side files left after the run"
 cp "$work/ARCH/ARCHIEF.LOG" "$work/first.log"
 
 # Without a terminal: the same selection on a fresh copy of the main
@@ -143,4 +147,13 @@ cmp -s "$work/first.log" <(head -c "$(stat -c %s "$work/first.log")" "$work/ARCH
 cat "$work/moved.txt" "$work/moved.txt" | sort | cmp -s - <(table_names "$work/ARCH/ARCHIEF.DBF") ||
   fail "the archive after the second run: $(table_names "$work/ARCH/ARCHIEF.DBF")"
 table_names "$work/KLANTEN.DBF" | cmp -s - "$work/all.txt" || fail "the main table changed"
+side_files && fail "side files left after the run without a terminal"
+# Input that ends at the first question: the program stops with the message
+# and exit code 1, and nothing is done.
+ls -l "$work/ARCH" >"$work/arch.before"
+"$prog" </dev/null >"$work/out.txt" 2>"$work/err.txt"
+rc=$?
+[ "$rc" = 1 ] || fail "input that ends: exit code $rc"
+grep -qx "Geen invoer meer: programma gestopt." "$work/err.txt" || fail "input that ends: no message"
+ls -l "$work/ARCH" | cmp -s - "$work/arch.before" || fail "input that ends: the archive changed"
 echo "fcvault: ok"

@@ -886,30 +886,48 @@ TEST_F(RestructTest, TransferKilledHalfWayLeavesTheBackupIntact) {
   std::vector<uint8_t> bak = ReadHostFile(dir.Host("KLANT.DBF"));
   std::vector<uint8_t> dbt = ReadHostFile(dir.Host("KLANT.DBT"));
 
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    nice(10);  // leaves the watcher time to catch it half way
-    DbfFile t;
-    bool made = false;
-    std::vector<uint8_t> buffer(256);
-    bool ok = DbfOpen(t, dir.Dos("KLANT.DBF")) && DbfPrepareRestructure(t, made) &&
-              DbfTransferCards(t, dir.Dos("KLANT.BAK"), false, buffer.data(), 256);
-    _exit(ok ? 0 : 1);
-  }
-  // Kill it once it has appended some cards.
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  int32_t seen = 0;
-  while (std::chrono::steady_clock::now() < until) {
-    // The memos moved first: before that, the table is still the old one.
-    if (HostExists(dir, "KLANT.DBB")) seen = CountOnDisk(dir.Host("KLANT.DBF"));
-    if (seen >= 200) break;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  kill(child, SIGKILL);
+  // The kill must land half way. A watcher held up for longer than the
+  // whole transfer takes (a loaded machine) sees it end first: then the
+  // transfer is tried again on the files as they were.
   int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the transfer ended before it was killed (" << seen << ")";
+  int32_t seen = 0;
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    if (attempt > 1) {
+      std::filesystem::remove(dir.Host("KLANT.BAK"));
+      std::filesystem::remove(dir.Host("KLANT.DBB"));
+      WriteHostFile(dir.Host("KLANT.DBF"), bak);
+      WriteHostFile(dir.Host("KLANT.DBT"), dbt);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      nice(10);  // leaves the watcher time to catch it half way
+      DbfFile t;
+      bool made = false;
+      std::vector<uint8_t> buffer(256);
+      bool ok = DbfOpen(t, dir.Dos("KLANT.DBF")) && DbfPrepareRestructure(t, made) &&
+                DbfTransferCards(t, dir.Dos("KLANT.BAK"), false, buffer.data(), 256);
+      _exit(ok ? 0 : 1);
+    }
+    // Kill it once it has appended some cards.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    seen = 0;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < until) {
+      // The memos moved first: before that, the table is still the old one.
+      if (HostExists(dir, "KLANT.DBB")) seen = CountOnDisk(dir.Host("KLANT.DBF"));
+      if (seen >= 200) break;
+      ended = waitpid(child, &status, WNOHANG) == child;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (!ended) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) break;
+  }
+  ASSERT_TRUE(WIFSIGNALED(status))
+      << "the transfer was not killed (" << seen << ", " << status << ")";
 
   EXPECT_EQ(ReadHostFile(dir.Host("KLANT.BAK")), bak);
   EXPECT_EQ(ReadHostFile(dir.Host("KLANT.DBB")), dbt);

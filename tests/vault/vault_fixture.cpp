@@ -137,6 +137,23 @@ void VaultTest::WriteApplication() {
   IdxClose(s);
 }
 
+void VaultTest::RemoveArchive() {
+  for (const char* ext : {"DEF", "DBF", "DBT", "IX2", "126", "LOG"})
+    unlink(Host(std::string("ARCH/ARCHIEF.") + ext).c_str());
+}
+
+void VaultTest::WriteSelection(const std::vector<int32_t>& cards) {
+  unlink(Host("SEL.FCS").c_str());
+  IdxFile s;
+  ASSERT_TRUE(IdxCreate(s, "D:\\SEL.FCS", 10, true));
+  for (int32_t card : cards) {
+    IdxKey = VaultName(card);
+    IdxDataRef = card;
+    AddKey(s);
+  }
+  IdxClose(s);
+}
+
 std::string VaultTest::RunKeys(int choice, bool newArchive) {
   std::string keys = "{Enter}KLANT.DEF{Enter}{Enter}SEL.FCS{Enter}{End}ARCH\\{Enter}";
   // A new archive says that its memo file was made.

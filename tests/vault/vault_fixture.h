@@ -38,6 +38,10 @@ struct VaultTest : ::testing::Test {
   static void Restart();
   // Writes KLANT.DEF, its table and memos, and SEL.FCS afresh.
   void WriteApplication();
+  // Erases the archive ARCH\ARCHIEF that a run made.
+  void RemoveArchive();
+  // SEL.FCS afresh, naming these cards by their names.
+  void WriteSelection(const std::vector<int32_t>& cards);
   // The keys of a whole run: the three files (a new archive ARCH\ARCHIEF),
   // Ja, the removal choice (1, 2, 3) and the key after the report.
   static std::string RunKeys(int choice, bool newArchive = true);

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -16,8 +18,11 @@
 #include "storage/cardfiles.h"
 #include "storage/dbase.h"
 #include "storage/formula.h"
+#include "storage/idxjournal.h"
 #include "storage/index.h"
+#include "platform/drives.h"
 #include "support/messages.h"
+#include "support/saved.h"
 #include "support/strings.h"
 #include "tests/common/fault_loop.h"
 #include "tests/platform/child_holder.h"
@@ -29,6 +34,7 @@
 #include "vault/flow.h"
 #include "vault/report.h"
 #include "vault/run.h"
+#include "vault/slots.h"
 #include "vault/state.h"
 
 namespace fc::test {
@@ -271,9 +277,7 @@ TEST_F(VaultTest, KilledAnywhereEachCardIsInOneTableOrBoth) {
   long calls = ForEachKilledCall(
       plan,
       [&] {
-        for (const char* name : {"ARCHIEF.DEF", "ARCHIEF.DBF", "ARCHIEF.DBT", "ARCHIEF.IX2",
-                                 "ARCHIEF.126", "ARCHIEF.LOG"})
-          unlink(Host(std::string("ARCH/") + name).c_str());
+        RemoveArchive();
         unlink(Host("KLANT.BAK").c_str());
         Restart();
         WriteApplication();
@@ -494,15 +498,7 @@ bool AlwaysOpen() { return true; }
 // second stops with the one entry left counted in the log; the card not
 // reached keeps its flag and its keys.
 TEST_F(VaultTest, RemovalBrokenOffByAKey) {
-  unlink(Host("SEL.FCS").c_str());
-  IdxFile s;
-  ASSERT_TRUE(IdxCreate(s, "D:\\SEL.FCS", 10, true));
-  for (int32_t card : {3, 5, 10}) {
-    IdxKey = VaultName(card);
-    IdxDataRef = card;
-    AddKey(s);
-  }
-  IdxClose(s);
+  ASSERT_NO_FATAL_FAILURE(WriteSelection({3, 5, 10}));
   Type("{Enter}KLANT.DEF{Enter}{Enter}SEL.FCS{Enter}{End}ARCH\\{Enter}ARCHIEF{Enter}j{Enter}"
        "{Enter}{Home}{Enter}");
   AddKey(KeyEsc);
@@ -586,6 +582,119 @@ TEST_F(VaultTest, RemovalRefreshesDefaultsOfChangedCards) {
     EXPECT_EQ(card.bedrag, removed ? "GEWIST  " : "12,5    ") << name;
   }
   for (const Card& card : Cards("D:\\ARCH\\ARCHIEF.DBF")) EXPECT_EQ(card.bedrag, "12,5    ");
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+int InputEndedStops = 0;
+void CountInputEndedStop() { ++InputEndedStops; }
+
+// Input that ends in the file dialogues stops the program the way every
+// program stops without input; F7 ends it as the user's choice.
+TEST_F(VaultTest, InputThatEndsInTheDialoguesStopsTheProgram) {
+  struct Case {
+    const char* keys;
+    bool ends;
+    int stops;
+  } cases[] = {
+      {"", true, 1},
+      {"{Enter}KLANT.DEF{Enter}{Enter}SEL.FCS{Enter}", true, 1},  // at the archive
+      {"{F7}", false, 0},
+  };
+  SavedValue<void (*)()> stop(KeyInputEndedProc, CountInputEndedStop);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    UseKeyScript();
+    InputEndedStops = 0;
+    Restart();
+    Type(c.keys);
+    if (c.ends) EndKeyInput();
+    VaultMain();
+    EXPECT_EQ(InputEndedStops, c.stops);
+    EXPECT_TRUE(Vault.end);
+    EXPECT_EQ(Vault.counts.copied, 0);
+    EXPECT_NE(access(Host("ARCH/ARCHIEF.DEF").c_str(), F_OK), 0) << "no archive made";
+  }
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// The side files in the application's and the archive's directories.
+std::set<std::string> SideFiles(const VaultTest& t) {
+  std::set<std::string> found;
+  for (const char* dir : {"", "ARCH/"})
+    for (const auto& e : std::filesystem::directory_iterator(t.Host(dir)))
+      if (e.path().extension() == ".~IX") found.insert(dir + e.path().filename().string());
+  return found;
+}
+
+// On a drive shared with other programs, the indexes' side files go when
+// the run closes them, unless another program still has the index open.
+TEST_F(VaultTest, SideFilesGoWithTheLastProgramThatHasTheIndexOpen) {
+  InitDrives("D=" + dir.path, dir.path);
+  std::string held = IdxSideName("D:\\KLANT.IX2").substr(3);
+  struct Case {
+    bool holdIndex;
+    std::set<std::string> left;
+  } cases[] = {{false, {}}, {true, {held}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holdIndex ? "KLANT.IX2 held open" : "nobody else");
+    RemoveArchive();
+    WriteApplication();
+    // What writing the fixture left beside its selection file.
+    for (const std::string& name : SideFiles(*this)) unlink(Host(name).c_str());
+    Restart();
+    std::optional<ChildHolder> other;
+    if (c.holdIndex) {
+      // The index as the application's programs have it.
+      std::string def = "D:\\KLANT.DEF";
+      ASSERT_TRUE(ReadConfiguration(def, true, true));
+      if (ActiveIdxFile.id != 0) IdxClose(ActiveIdxFile);
+      VaultCloseConfiguration();
+      Restart();
+      EXPECT_EQ(DosOpenHandles(), 0);
+      other.emplace(HoldOpen("D:\\KLANT.IX2", dosReadWrite | dosDenyNone));
+      ASSERT_TRUE(other->ready);
+    }
+    Type(RunKeys(1));
+    VaultMain();
+    EXPECT_EQ(KeysLeft(), 0);
+    EXPECT_EQ(Vault.counts.removed, 5);
+    EXPECT_EQ(SideFiles(*this), c.left);
+  }
+}
+
+// A side file whose change the index on disk does not show (another
+// program's change cut short since the run last looked at the file) stays
+// at the close, for the next program that opens the index to put back.
+TEST_F(VaultTest, ASideFileWithAChangeToPutBackStays) {
+  InitDrives("D=" + dir.path, dir.path);
+  Restart();
+  std::string def = "D:\\KLANT.DEF";
+  ASSERT_TRUE(ReadConfiguration(def, true, true));
+  VaultOpenAllIndexes();
+  ASSERT_NE(Vault.slots[1].id, 0u);
+  ASSERT_EQ(Vault.slots[1].file.name, "D:\\KLANT.IX2");
+  IdxKey = "ZZZ";
+  IdxDataRef = 1;
+  AddKey(Vault.slots[1]);
+  ASSERT_TRUE(IdxOk);
+  std::vector<uint8_t> index = ReadHostFile(Host("KLANT.IX2"));
+  index[17] ^= 0xFF;  // the header another program was writing
+  WriteHostFile(Host("KLANT.IX2"), index);
+  EXPECT_TRUE(VaultCloseAllIndexes());
+  VaultCloseConfiguration();
+  std::set<std::string> left = SideFiles(*this);
+  EXPECT_TRUE(left.count(IdxSideName("D:\\KLANT.IX2").substr(3)));
+  EXPECT_FALSE(left.count(IdxSideName("D:\\KLANT.126").substr(3)));
 }
 
 }  // namespace
