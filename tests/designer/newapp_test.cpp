@@ -133,11 +133,12 @@ TEST_F(NewAppTest, FromAnExampleWithLinksIntoAnotherDirectory) {
              "@25\r\n0:NAAM      ,KLANT     ,30,Yes,ORDERS.DBF,Orders,No,\r\n");
   PutHost("EX/VOORB.DEF", def);
   std::string example = HostBytes("EX/VOORB.DBF");
+  PutHost("NEW/NIEUW.IX1", "an older application's index");
   WorkDir = "D:\\EX\\";
   // The example, the directory and the name, the new memo file told; in the
-  // main menu F10, the two parts the example lacks told, Ja; then Einde,
-  // Nee and Nee.
-  AddKeysOf("D:\\EX\\VOORB.DEF{Enter}D:\\NEW{Enter}nieuw{Enter} {F10}{Enter}{Enter}{Enter}{F7}NN");
+  // main menu F10, the two parts the example lacks told, Ja, the old index
+  // file erased; then Einde, Nee and Nee.
+  AddKeysOf("D:\\EX\\VOORB.DEF{Enter}D:\\NEW{Enter}nieuw{Enter} {F10}{Enter}{Enter}{Enter} {F7}NN");
   NewFromExample();
   EXPECT_EQ(KeysLeft(), 0);
   EXPECT_FALSE(QuitRequested);
@@ -146,6 +147,7 @@ TEST_F(NewAppTest, FromAnExampleWithLinksIntoAnotherDirectory) {
   EXPECT_EQ(HostBytes("EX/VOORB.DBF"), example);
   ASSERT_TRUE(Exists("NEW/NIEUW.DBF"));
   ASSERT_TRUE(Exists("NEW/NIEUW.DEF"));
+  EXPECT_FALSE(Exists("NEW/NIEUW.IX1")) << "the first save erases the index files it names";
 
   ResetDesignerState();
   std::string name = "D:\\NEW\\NIEUW.DEF";
