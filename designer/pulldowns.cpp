@@ -3,11 +3,15 @@
 #include "definition/config.h"
 #include "definition/snapshot.h"
 #include "designer/carddesign.h"
+#include "designer/colours.h"
+#include "designer/docreport.h"
+#include "designer/exitmenus.h"
 #include "designer/indexes.h"
 #include "designer/layoutops.h"
 #include "designer/listedit.h"
 #include "designer/printedit.h"
 #include "designer/printers.h"
+#include "designer/settings.h"
 #include "designer/state.h"
 #include "designer/titles.h"
 #include "designer/unbuilt.h"
@@ -164,8 +168,8 @@ const std::vector<PullDownItem> FileItems = {
     {"Ge~koppelde configuraties"},
     {"Formules"},
     {"Bestandsbeheer"},
-    {"Multiuser gebruik (netwerk)"},
-    {"Rechten veranderen"},
+    {"Multiuser gebruik (netwerk)", SetMultiuser},
+    {"Rechten veranderen", SetRights},
 };
 
 const std::vector<PullDownItem> PrintItems = {
@@ -179,21 +183,21 @@ const std::vector<PullDownItem> ClipboardItems = {
     {"Kopie kaart~opmaak naar lijstopmaak", CopyClipCardToList},
     {"Aanmaken ~standaard kaartopmaak", MakeDefaultClipCard},
     {"Aanmaken s~tandaard lijstopmaak", MakeDefaultClipList},
-    {"Automatisch bewaren prikbord"},
-    {"On~zichtbare velden op prikbord"},
+    {"Automatisch bewaren prikbord", SetClipboardAutoSave},
+    {"On~zichtbare velden op prikbord", SetInvisibleOnClipboard},
 };
 
 const std::vector<PullDownItem> OptionsItems = {
-    {"Kleurenscherm"},
-    {"Zwart-wit scherm"},
-    {"Aanmaken ~documentatiebestand"},
-    {"Commentaar ~configuratie"},
-    {"Overnemen hoofdgegevens"},
-    {"Configuraties ~eindemenu"},
-    {"Uitschakelen menu opties"},
+    {"Kleurenscherm", EditColourScreenSet},
+    {"Zwart-wit scherm", EditMonoScreenSet},
+    {"Aanmaken ~documentatiebestand", CreateDocumentationFile},
+    {"Commentaar ~configuratie", SetConfigComments},
+    {"Overnemen hoofdgegevens", TakeOverMainData},
+    {"Configuraties ~eindemenu", EditExitMenuConfigs},
+    {"Uitschakelen menu opties", DisableMenuOptions},
     {"Routinematige ~handelingen"},
-    {"Bellen via modem"},
-    {"Gebruikersconfiguraties"},
+    {"Bellen via modem", SetModemDialling},
+    {"Gebruikersconfiguraties", EditAllowedUserConfigs},
 };
 
 std::string PullDownText(const std::vector<PullDownItem>& items) {

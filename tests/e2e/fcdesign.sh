@@ -53,8 +53,8 @@ chosen=${chosen%%Kleurenscherm}
 [ -n "$chosen" ] || fail "no colours before the chosen item"
 grep 'wart-wit' <<<"$screen" | grep -qF "$chosen" && fail "the next item has the chosen colours"
 tm send-keys Enter
-wait_for '"Kleurenscherm" is in deze versie nog niet beschikbaar.'
-tm send-keys Enter
+wait_for "Instellen van kleuren en geluiden"
+tm send-keys Escape
 wait_for "  aspecten."
 
 tm send-keys C-F1
