@@ -7,6 +7,7 @@
 #include "definition/config.h"
 #include "definition/indexdefs.h"
 #include "definition/layouts.h"
+#include "designer/indexes.h"
 #include "designer/layoutops.h"
 #include "storage/index.h"
 #include "support/files.h"
@@ -119,9 +120,40 @@ void EraseIndexFiles(const std::vector<std::string>& names) {
   if (names.empty()) return;
   bool wasOpen = ActiveIdxFile.id != 0;
   if (wasOpen) IdxClose(ActiveIdxFile);
-  for (const std::string& name : names)
-    if (FileExists(name)) EraseFile(name);
+  for (const std::string& name : names) EraseIndexFile(name);
   if (wasOpen && IndexCount > 0) OpenActiveIndex(true);
+}
+
+// The link a control field's lookup text ("n,1", the link's index as the
+// lookup list) names; 0 when it names none.
+int LookupLink(const CardField& f) {
+  char letter = UpCase(f.inputLetter);
+  if (letter != 'V' && letter != 'S') return 0;
+  const std::string& text = HeapText(f.minText);
+  size_t comma = text.find(',');
+  if (comma == 0 || comma == std::string::npos || text.substr(comma) != ",1") return 0;
+  int link = 0;
+  for (size_t i = 0; i < comma; ++i) {
+    if (text[i] < '0' || text[i] > '9') return 0;
+    link = link * 10 + (text[i] - '0');
+  }
+  return link <= LastLinkedFile ? link : 0;
+}
+
+// Lookup texts follow their link; one naming the removed link goes, and its
+// field takes its table field's own input again.
+void LowerLookupLinks(CardLayout& L, int removed) {
+  for (int n = 0; n < L.count; ++n) {
+    CardField& f = L.fields[size_t(n)];
+    int link = LookupLink(f);
+    if (link < removed) continue;
+    if (link == removed) {
+      f.inputLetter = f.link == 0 ? DbfFieldType(MainDbf, f.fieldNo) : 0;
+      DisposeStr(f.minText);
+    } else {
+      NewStr(f.minText, std::to_string(link - 1) + ",1");
+    }
+  }
 }
 
 }  // namespace
@@ -186,6 +218,7 @@ void RemoveFileEverywhere(int link) {
   const DbfFile* t = CardFileTableOf(link);
   for (int k = t ? t->fieldCount : 0; k > 0; --k) RemoveFieldEverywhere(1, link);
   LowerLinks(MainCardLayout, link);
+  LowerLookupLinks(MainCardLayout, link);
   LowerLinks(MainListLayout, link);
   LowerLinks(ClipRecordLayout, link);
   LowerLinks(ClipListLayout, link);

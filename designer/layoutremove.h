@@ -27,15 +27,18 @@ void RemoveFieldEverywhere(int field, int link);
 // The index definitions on that field (formula) go, the later definitions
 // moving up; those on a later one get its new number. The index file of
 // each definition removed or renumbered is erased under its old name, so
-// that no index opens keys of another field; ActiveIndex follows its
-// definition, and is 1 when its own went.
+// that no index opens keys of another field (a file another program holds
+// open is named and kept); ActiveIndex follows its definition, and is 1
+// when its own went.
 void RemoveFieldFromIndexes(int number, bool isFormula);
 
 // Linked table `link` (1..16) leaves every layout; what names a later link
 // (layout fields, the printers' daughter-card link, the exit menus, the
-// controlling links of the linked tables) gets its new number, formulas
-// keeping 17. A printer that printed the removed link's daughter cards
-// prints normally.
+// controlling links of the linked tables, the lookup texts "n,1" of the
+// card's control fields) gets its new number, formulas keeping 17. A
+// printer that printed the removed link's daughter cards prints normally;
+// a control field whose lookup text named the removed link takes its table
+// field's own input letter again.
 void RemoveFileEverywhere(int link);
 
 }  // namespace fc

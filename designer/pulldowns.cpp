@@ -6,8 +6,10 @@
 #include "designer/colours.h"
 #include "designer/docreport.h"
 #include "designer/exitmenus.h"
+#include "designer/formulas.h"
 #include "designer/indexes.h"
 #include "designer/layoutops.h"
+#include "designer/links.h"
 #include "designer/listedit.h"
 #include "designer/printedit.h"
 #include "designer/printers.h"
@@ -165,8 +167,8 @@ const std::vector<PullDownItem> ListItems = {
 const std::vector<PullDownItem> FileItems = {
     {"Index onderhoud", IndexMaintenance},
     {"Comprimeren kaartenbestand", CompressCardFile},
-    {"Ge~koppelde configuraties"},
-    {"Formules"},
+    {"Ge~koppelde configuraties", LinkMaintenance},
+    {"Formules", FormulaMaintenance},
     {"Bestandsbeheer"},
     {"Multiuser gebruik (netwerk)", SetMultiuser},
     {"Rechten veranderen", SetRights},

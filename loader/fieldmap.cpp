@@ -34,6 +34,10 @@ int VisibleRows() { return ScreenRows - 5; }
 
 bool IsLinkedRow(int d) { return d >= 1 && d <= Fields() && d <= ImpMaxFields && FieldMap[d] != 0; }
 
+// The record whose fields the right column shows: a selection source's is
+// its current entry's card.
+int32_t ShownRecord() { return ImportMode == imSelection ? ImpSelectionCard : S.record; }
+
 void MapRow(int r) {
   int d = S.first + r - 6;
   WriteAt(std::string(80, ' '), 1, r);
@@ -58,7 +62,7 @@ void MapRow(int r) {
   int e = d >= 1 && d <= S.list.length ? S.list.rows[d] : 0;
   if (e > 0) {
     WriteAt(CutTo(ImpGetField(0, e, false), 10), 43, r);
-    if (ImpRecordCount > 0) WriteAt(ImpPrintableText(ImpGetField(S.record, e, true), 26), 54, r);
+    if (ImpRecordCount > 0) WriteAt(ImpPrintableText(ImpGetField(ShownRecord(), e, true), 26), 54, r);
   } else if (e == -1) {
     WriteAt("<standaardinhoud>", 43, r);
   }
@@ -145,18 +149,29 @@ void NextField() {
   if (S.field < Fields()) ++S.field;
 }
 
+// A selection source steps through its entries; the right column shows the
+// card of the current one. At either end it stays, with a tone.
 void StepSelection(bool forward) {
-  if (ImportMode == imSelection) {
-    if (forward) ImpSelectionNext();
-    if (ImpAtEnd()) {
-      Beep(300, 30);
-      ImpFirstRecord();
-    }
-    S.record = ImpRecordNo;
+  if (ImportMode != imSelection)
+    return Move(S.record, forward ? 1 : -1, std::max<int32_t>(ImpRecordCount, 1));
+  if (!forward) {
+    if (ImpSelectionPrev()) --S.record;
+    else Beep(300, 30);
     return;
   }
-  Move(S.record, forward ? 1 : -1, std::max<int32_t>(ImpRecordCount, 1));
+  std::string key = ImpSelectionKey;
+  int32_t card = ImpSelectionCard;
+  ImpSelectionNext();
+  if (!ImpAtEnd()) {
+    ++S.record;
+    return;
+  }
+  Beep(300, 30);
+  ImpSelectionKey = key;
+  ImpSelectionCard = card;
+  ImportSource.atEnd = false;
 }
+
 
 // One key; redraw is set when the rows must be drawn again.
 bool MapKey(bool& done, bool& result, bool& redraw) {

@@ -42,6 +42,9 @@ std::string FieldName(int n) {
   switch (ImportMode) {
     case imNotebook: return ImportSource.notebook[n].name;
     case imDbf: case imSelection: return DbfFieldName(ImpSourceTable, n);
+    case imWpMerge:
+      if (!ImportSource.mergeNames[n].empty()) return ImportSource.mergeNames[n];
+      [[fallthrough]];
     default: return "VELD_" + LongStr(n);
   }
 }

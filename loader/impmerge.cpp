@@ -133,12 +133,36 @@ void SplitRecord(int32_t start) {
   s.end = BufPos(r);
 }
 
+// The names of a {FIELD NAMES} record, each ended by "~" and the list by
+// "~~", up to the end of the record; cut to 10, kept by position.
+void ReadFieldNames() {
+  std::string text = ImpLine;
+  BufFile& r = ImportSource.reader;
+  while (!LineHolds(ImpLine, MergeRecordEnd) && !r.atEnd) {
+    ReadLine();
+    text += ImpLine;
+  }
+  size_t end = text.find("~~");
+  if (end != std::string::npos) text.resize(end + 1);
+  int n = 0;
+  for (size_t at = 0, tilde; n < ImpMaxFields && (tilde = text.find('~', at)) != std::string::npos;
+       at = tilde + 1)
+    ImportSource.mergeNames[++n] = TrimRight(CutTo(Trim(text.substr(at, tilde - at)), 10));
+}
+
 }  // namespace
 
 bool ImpOpenWpMerge() {
   if (!OpenTextFile()) return false;
   BufFile& r = ImportSource.reader;
   int32_t start = BufPos(r);
+  // A first record that opens with {FIELD NAMES} names the fields and is no card.
+  ReadLine();
+  if (ImpLineOpensFieldNames) {
+    ReadFieldNames();
+    start = BufPos(r);
+  }
+  ImpSeek(r, start);
   int fields = 0;
   do {
     ReadLine();

@@ -7,6 +7,7 @@
 #include "loader/cardfill.h"
 #include "loader/cardvalues.h"
 #include "loader/fieldmap.h"
+#include "loader/imphold.h"
 #include "loader/impdispatch.h"
 #include "loader/importvalue.h"
 #include "loader/settings.h"
@@ -115,7 +116,7 @@ bool StillTheCard(int32_t card) {
   return IdxInclude && TrimRight(CutTo(IdxKey, IdxMaxKeyLen)) == TrimRight(CutTo(R.key, IdxMaxKeyLen));
 }
 
-Replaced ReplaceLocked(int32_t card) {
+Replaced ReplaceLocked(int32_t card, bool rehold) {
   MainDbf.bufferedCard = -1;  // read afresh: another program may have changed it
   IdxDataRef = card;
   if (!DbfReadRecord(MainDbf)) return Replaced::Failed;
@@ -132,19 +133,31 @@ Replaced ReplaceLocked(int32_t card) {
   }
   IdxDataRef = card;
   MainDbf.bufferedCard = card;
-  bool ok = ImpFillMappedFields() && ImpUpdateCardKeys();
-  return ok ? Replaced::Done : Replaced::Failed;
+  if (!ImpFillMappedFields()) return Replaced::Failed;
+  // The keys move in the hold again, the card's lock still taken.
+  if (rehold && !ImpHoldLocks()) return Replaced::Failed;
+  IdxDataRef = card;
+  return ImpUpdateCardKeys() ? Replaced::Done : Replaced::Failed;
 }
 
-// One search and replace under the card's lock.
+// Lets the hold go; cards it added whose keys could not be written are
+// withdrawn from the totals.
+void LetGo() { ImpAdded -= ImpReleaseLocks(); }
+
+// One search and replace under the card's lock. The hold is let go while the
+// card's lock is taken: the archiver takes a card's lock before an index's,
+// so a card's lock is never waited for with the index locks held.
 Replaced ReplaceOnce(IdxFile& f) {
   IdxKey = TrimRight(CutTo(R.key, IdxMaxKeyLen));
   IdxSearchKey(f);
   if (!IdxOk || TrimRight(IdxKey) != TrimRight(CutTo(R.key, IdxMaxKeyLen))) return Replaced::Moved;
   int32_t card = IdxDataRef;
+  bool rehold = ImpHolding();
+  LetGo();
   if (!DbfLock(MainDbf.file, CardLockPos(card), 1)) return Replaced::Failed;
-  Replaced r = ReplaceLocked(card);
+  Replaced r = ReplaceLocked(card, rehold);
   DbfUnlock(MainDbf.file, CardLockPos(card), 1);
+  if (rehold && r == Replaced::Moved && !ImpHoldLocks()) r = Replaced::Failed;
   IdxDataRef = card;
   return r;
 }
@@ -291,16 +304,24 @@ bool StartRun(bool automatic) {
 // The loop over the records; true at the source's end or "Einde" and "Ja".
 bool RecordLoop() {
   for (;;) {
+    if (!R.automatic) {
+      LetGo();  // never held while a key is awaited
+    } else if (!ImpHoldLocks()) {
+      ImpWriteFailed = true;
+      return false;
+    }
     PrepareRecord();
     bool back = false;
     if (R.automatic) {
       ShowStatus();
       if (!DoAction(R.action)) return false;
+      ImpAdded -= ImpHeldRecordDone();
     } else if (!AskRecord(back)) {
       return false;
     }
     if (back) return true;
     if (R.automatic && UserBreak()) {
+      LetGo();
       R.automatic = false;
       if (R.statusWindow) CloseMessage();
       R.statusWindow = false;
@@ -316,6 +337,7 @@ bool RecordLoop() {
 }  // namespace
 
 void ImpResetRun() {
+  ImpResetHold();
   ImpBatch = false;
   ImpSkipDeleted = false;
   ImpRunComplete = false;
@@ -343,6 +365,8 @@ bool ImpRun(bool automatic) {
     // Cards without the keys of an index that did not open would be lost to it.
     if (ReopenActiveIndex() && ImpOpenIndexSlots()) result = RecordLoop();
     else ImpWriteFailed = true;
+    LetGo();
+    if (ImpWriteFailed) ImpRunComplete = false;  // the last keys did not go through
     ImpCloseIndexSlots();
   }
   ReopenActiveIndex();

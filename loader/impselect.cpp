@@ -11,8 +11,10 @@ namespace {
 
 // A file cannot hold more than ten entries a record, so a damaged tree that
 // leads round in a circle ends there.
+int64_t MostEntries() { return int64_t(ImpSelectionFile.recordCount) * IdxMaxItems; }
+
 bool NextValidEntry() {
-  const int64_t most = int64_t(ImpSelectionFile.recordCount) * IdxMaxItems;
+  const int64_t most = MostEntries();
   for (;;) {
     IdxNextKey(ImpSelectionFile);
     ImpSelectionKey = IdxKey;
@@ -46,6 +48,22 @@ void ImpSelectionFirst() {
   ImportSource.walked = 0;
   IdxClearKey(ImpSelectionFile);
   ImportSource.atEnd = !NextValidEntry();
+}
+
+bool ImpSelectionPrev() {
+  IdxKey = ImpSelectionKey;
+  IdxDataRef = ImpSelectionCard;
+  IdxFindKey(ImpSelectionFile);
+  for (int64_t steps = 0; IdxOk && steps < MostEntries(); ++steps) {
+    IdxPrevKey(ImpSelectionFile);
+    if (!IdxOk) break;
+    if (IdxDataRef < 1 || IdxDataRef > ImpSourceTable.cardCount) continue;
+    ImpSelectionKey = IdxKey;
+    ImpSelectionCard = IdxDataRef;
+    ImportSource.atEnd = false;
+    return true;
+  }
+  return false;
 }
 
 void ImpSelectionNext() {

@@ -12,5 +12,8 @@ bool ImpOpenSelection();
 // ImpSelectionCard); the source is at its end when there is none.
 void ImpSelectionFirst();
 void ImpSelectionNext();
+// The entry before the current one (passing over cards the table lacks);
+// false at the first, which stays the current one.
+bool ImpSelectionPrev();
 
 }  // namespace fc

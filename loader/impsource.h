@@ -97,6 +97,7 @@ inline void ImpAddText(ImpSplitRecord& s, ImpSplitField& f, const char* p, size_
 struct ImportSourceRecord {
   BufFile reader;  // the text file of modes 1 to 3
   NotebookField notebook[ImpMaxFields + 1];  // 1-based
+  std::string mergeNames[ImpMaxFields + 1];  // 1-based: a 5.1 merge file's {FIELD NAMES}
   uint8_t fieldCount = 0;
   // The source has no current record. Kept apart from the reader's own end
   // flag, which every field read moves.

@@ -14,7 +14,8 @@ namespace {
 
 constexpr uint8_t CR = 0x0D, LF = 0x0A;
 constexpr uint8_t UnknownChar = 254;  // a character of a set without a table
-constexpr uint8_t Wp5EndField = 0x31, Wp5EndRecord = 0x34;  // merge subcodes of DEh
+// Merge subcodes of DEh.
+constexpr uint8_t Wp5EndField = 0x31, Wp5EndRecord = 0x34, Wp5FieldNames = 0x37;
 
 struct LineOut {
   BufFile& b;
@@ -101,6 +102,7 @@ void Wp5Variable(LineOut& o, uint8_t code) {
   if (code == 0xDC && sub == 0) return Put(o, ' ');
   if (code == 0xDE && sub == Wp5EndField) return Put(o, MergeFieldEnd);
   if (code == 0xDE && sub == Wp5EndRecord) return Put(o, MergeRecordEnd);
+  if (code == 0xDE && sub == Wp5FieldNames && o.line.empty()) ImpLineOpensFieldNames = true;
 }
 
 void UnitWp5(LineOut& o, uint8_t c) {
@@ -141,6 +143,7 @@ void TakeText(BufFile& b, std::string& line) {
 
 void ImpReadWpLine(BufFile& b, std::string& line) {
   line.clear();
+  ImpLineOpensFieldNames = false;
   LineOut o{b, line};
   bool wp5 = ImportSource.wpKind == WpKind::Wp5;
   bool lfJoinsCr = ImportSource.wpKind == WpKind::None;

@@ -18,6 +18,8 @@ constexpr size_t WpLineMax = 255;
 // ImportSource.wpKind says; in a file without prefix an LF right after a CR
 // belongs to that line end.
 void ImpReadWpLine(BufFile& b, std::string& line);
+// The line ImpReadWpLine read last began with 5.1's {FIELD NAMES} merge code.
+inline bool ImpLineOpensFieldNames = false;
 
 // From position 0: a document with the WPC prefix is read from its document
 // start (or right after the pointer when that lies beyond the file) and

@@ -171,7 +171,7 @@ void ImpGuessFieldLengths() {
   int32_t records = std::min<int32_t>(ImpRecordCount, 10);
   for (int i = 1; i <= ImportSource.fieldCount; ++i) {
     FieldDesc& d = NewFields[size_t(i)];
-    d.name = "VELD_" + LongStr(i);
+    d.name = ImpGetField(0, i, false);  // DbfMakeFieldName makes a dBASE name of it
     d.type = 'C';
     d.length = 1;
     for (int32_t r = 1; r <= records; ++r) {

@@ -269,6 +269,7 @@ bool DbfOpenReadOnly(DbfFile& t, const std::string& name) {
 }
 
 void DbfClose(DbfFile& t) {
+  DbfReleaseCount(t);
   if (t.memo) DbtClose(t);
   if (!t.buffer.empty()) CloseFile(t.file);
   t = DbfFile{};
@@ -411,15 +412,29 @@ bool DbfAppend(DbfFile& t) {
   if (t.buffer.empty()) return false;
   if (t.aheadCards != 0) DbfDropAhead(t);
   bool locked = false;
-  if (DbfShared(t)) {
+  if (DbfShared(t) && !t.countHeld) {
     if (!DbfLock(t.file, CountPos, 4)) return false;
     locked = true;
   }
-  bool ok = ReReadCount(t);
+  // Held, the count was read when the lock was taken and only we change it.
+  bool ok = t.countHeld || ReReadCount(t);
   if (!ok && !IOFailed) ShowTableError("dbfappend error 1");  // a negative count
   if (ok) ok = AppendAtEnd(t);
   if (locked) DbfUnlock(t.file, CountPos, 4);
   return ok;
+}
+
+bool DbfHoldCount(DbfFile& t) {
+  if (!DbfShared(t) || t.countHeld) return true;
+  t.countHeld = DbfLock(t.file, CountPos, 4);
+  if (t.countHeld && !ReReadCount(t)) DbfReleaseCount(t);
+  return t.countHeld;
+}
+
+void DbfReleaseCount(DbfFile& t) {
+  if (!t.countHeld) return;
+  DbfUnlock(t.file, CountPos, 4);
+  t.countHeld = false;
 }
 
 bool DbfHoldFlag(DbfFile& t) {

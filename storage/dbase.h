@@ -46,6 +46,7 @@ struct DbfFile {
   bool readWrite = false;
   bool sharedDrive = false;       // on a drive other programs may share
   int32_t heldFlag = 0;           // card whose flag byte DbfHoldFlag locked; 0 = none
+  bool countHeld = false;         // DbfHoldCount holds the card count's lock
   // Cards read ahead for DbfReadAhead: aheadCards cards of aheadLength bytes
   // from card aheadFirst on; a negative count marks cards that could not be
   // read as a block and are read one by one.
@@ -90,6 +91,11 @@ void DbfPutField(DbfFile& table, int n, const std::string& text);
 bool DbfWriteRecord(DbfFile& table);
 void DbfBlankRecord(DbfFile& table);
 bool DbfAppend(DbfFile& table);
+// Shared tables: holds the card count's lock over several appends, which
+// then take it no more, until DbfReleaseCount; cardCount is read afresh.
+// False when not obtained.
+bool DbfHoldCount(DbfFile& table);
+void DbfReleaseCount(DbfFile& table);
 
 std::string DbfFieldToText(const uint8_t* record, char type, int offset, int length);
 void DbfTextToField(const std::string& text, uint8_t* record, char type, int offset,

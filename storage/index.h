@@ -67,6 +67,9 @@ struct IdxFile {
   uint32_t id = 0;           // 0 = not open
   uint32_t refreshes = 0;    // refreshes that found the file changed
   bool unsynced = false;     // written since it was last committed to disk
+  bool held = false;         // multi-user: the header lock held over several changes (IdxHold)
+  IdxHeader heldHeader;      // the header and record count when the hold began
+  int32_t heldRecords = 0;
 };
 
 // A page in memory; items are 1-based (items[0] is not used).
@@ -117,6 +120,17 @@ void IdxClearKey(IdxFile& f);
 void AddKey(IdxFile& f);
 void DeleteKey(IdxFile& f);
 void IdxRefresh(IdxFile& f, bool findAgain);
+// Multi-user mode: holds the header lock, the lock of the whole file, over
+// the searches and changes that follow, until IdxRelease (or the close): no
+// other program changes the file meanwhile, so what is searched in the hold
+// still holds when it is changed. Refreshes once the lock is taken. False
+// (IdxOk false) when the lock was not obtained or the file could not be
+// read. Outside multi-user mode it does nothing.
+bool IdxHold(IdxFile& f);
+// Writes the changes of the hold as one, all or nothing, and gives the lock
+// back. False (IdxOk false) when they could not be written: then none of them
+// is in the file, nor any more in what this program holds of it.
+bool IdxRelease(IdxFile& f);
 bool IdxBuild(IdxFile& f, const std::string& name, int keyLength, bool duplicates);
 // IdxBuild of the file `name` whose progress line and abort question name
 // `shown`: a build into a new file that is to take the place of `shown`.

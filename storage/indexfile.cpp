@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/console.h"
 #include "platform/memory.h"
@@ -24,16 +27,29 @@ namespace {
 constexpr size_t maxRecord = IdxMaxKeyLen * 10 + 95;
 constexpr uint8_t codeReadFault = 100;
 
-// The header lock of the file being changed is held (changes never nest).
+// A change of a file is at work under its header lock (changes never nest);
+// the lock is its own, or the file's hold.
 bool holding = false;
+
+// The header lock of the file is ours: for a change, or held over several.
+bool Locked(const IdxFile& f) { return holding || f.held; }
 // The refresh's beep that a change found due: it sounds once the lock is
 // given back, so that the other programs do not wait through its tone.
 bool beepDue = false;
 
-void BeepChanged() {
-  if (holding) beepDue = true;
+void BeepChanged(const IdxFile& f) {
+  if (Locked(f)) beepDue = true;
   else Beep(190, 8);
 }
+
+// The records of the held files as they are on disk, by file: a record's
+// first image counts. Sorted by record when the hold ends.
+struct HeldImages {
+  std::vector<IdxPageBefore> pages;
+  std::vector<std::unique_ptr<IdxPage>> copies;
+  std::unordered_set<int32_t> recs;
+};
+std::unordered_map<uint32_t, HeldImages> held;
 
 // Buffers that stay between changes, so that a change takes no memory.
 std::vector<IdxChangedRecord> changed;
@@ -90,7 +106,7 @@ bool Recover(IdxFile& f) {
     if (!OpenShared(own, f.file.name, f.file.recSize)) return false;
     w = &own;
   }
-  bool lock = IdxShared && !holding;
+  bool lock = IdxShared && !Locked(f);
   bool restored = false;
   if (!lock || LockRegion(*w, 0, IdxHeaderSize)) {
     restored = IdxSideRecover(f, *w);
@@ -117,7 +133,7 @@ bool ReadHeader(IdxFile& f, IdxHeader& h, int32_t& recordCount, bool& restored) 
   // knows the record count (no program can be writing either meanwhile);
   // otherwise the file's size tells it.
   int pending = IdxSidePending(f, rec, recordCount);
-  if (!holding) recordCount = -1;
+  if (!Locked(f)) recordCount = -1;
   if (pending > 0) {
     restored = Recover(f);
     recordCount = -1;
@@ -157,7 +173,7 @@ bool Resync(IdxFile& f, bool findAgain) {
   f.header = h;
   f.recordCount = newCount;
   if (!restored && newCount == count && h.counter == counter) return true;
-  BeepChanged();
+  BeepChanged(f);
   IdxChangedByOther = true;
   IdxCacheDrop(f.id);
   f.root = h.root;
@@ -202,17 +218,20 @@ bool OpenIndex(IdxFile& f, const std::string& name, int keyLength, bool duplicat
 // Writes what the cache changed and the header with its counter stepped, all
 // or nothing; `pages` gives the images of pages as they are on disk (the
 // others are read from the file). False (IdxOk false): the disk as before.
-bool WriteChanges(IdxFile& f, const std::vector<IdxPageBefore>& pages, const IdxHeader& before,
+bool WriteChanges(IdxFile& f, std::vector<IdxPageBefore> pages, const IdxHeader& before,
                   int32_t records) {
   const size_t size = f.file.recSize;
   IdxCacheChanges(f, changed, changedBytes);
   beforeBytes.resize(pages.size() * size);
   writes.clear();
+  auto byRec = [](const IdxPageBefore& a, const IdxPageBefore& b) { return a.rec < b.rec; };
+  std::stable_sort(pages.begin(), pages.end(), byRec);
   for (const IdxChangedRecord& c : changed) {
     IdxRecordWrite w{c.rec, c.bytes, nullptr};
-    for (size_t i = 0; i < pages.size(); ++i) {
-      if (pages[i].rec != c.rec || c.rec >= records) continue;
-      IdxPackPage(*pages[i].page, f.keyLength, &beforeBytes[i * size]);
+    auto it = std::lower_bound(pages.begin(), pages.end(), IdxPageBefore{c.rec, nullptr}, byRec);
+    if (it != pages.end() && it->rec == c.rec && c.rec < records) {
+      size_t i = size_t(it - pages.begin());
+      IdxPackPage(*it->page, f.keyLength, &beforeBytes[i * size]);
       w.before = &beforeBytes[i * size];
     }
     writes.push_back(w);
@@ -312,6 +331,7 @@ void IdxResetState() {
   IdxKeyProcedure = EmptyKeyProc;
   holding = false;
   beepDue = false;
+  held.clear();
 }
 
 void IdxUnitInit() {
@@ -361,6 +381,7 @@ bool IdxOpenReadOnly(IdxFile& f, const std::string& name, int keyLength, bool du
 
 void IdxClose(IdxFile& f) {
   if (!IdxUsable(f)) return;
+  bool released = IdxRelease(f);
   IdxOk = true;
   // Multi-user changes are written as they are made; the file reaches the
   // disk here, where the program is done with it.
@@ -372,6 +393,7 @@ void IdxClose(IdxFile& f) {
   IdxCacheUnregister(f.id);
   f.id = 0;
   CloseFile(f.file);
+  if (!released) IdxOk = false;
 }
 
 void IdxCommit(IdxFile& f) {
@@ -404,7 +426,7 @@ void IdxRefresh(IdxFile& f, bool findAgain) {
 
 int IdxRecount(IdxFile& f) {
   int32_t known = f.recordCount;
-  if (IdxShared && !holding) {
+  if (IdxShared && !Locked(f)) {
     if (!Resync(f, false)) return -1;
   } else {
     int32_t records = 0;
@@ -427,6 +449,11 @@ bool IdxBeginChange(IdxFile& f, const char* readOnlyText) {
   CutInPlace(IdxKey, f.keyLength);
   IdxOk = true;
   if (!IdxShared) return true;
+  // In a hold no other program can have changed the file since its refresh.
+  if (f.held) {
+    holding = true;
+    return true;
+  }
   if (!LockRegion(f.file, 0, IdxHeaderSize)) {
     IdxOk = false;
     IdxEmptyPath(f);
@@ -446,14 +473,73 @@ bool IdxWriteShared(IdxFile& f, const std::vector<IdxPageBefore>& pages, const I
   return WriteChanges(f, pages, before, records);
 }
 
-void IdxEndShared(IdxFile& f) {
-  if (!holding) return;
+namespace {
+
+void Unlock(IdxFile& f) {
   UnlockRegion(f.file, 0, IdxHeaderSize);
-  holding = false;
   if (beepDue) {
     beepDue = false;
     Beep(190, 8);
   }
+}
+
+}  // namespace
+
+void IdxEndShared(IdxFile& f) {
+  if (!holding) return;
+  holding = false;
+  if (!f.held) Unlock(f);
+}
+
+bool IdxHold(IdxFile& f) {
+  if (!IdxUsable(f)) return false;
+  IdxOk = true;
+  if (!IdxShared || f.held || f.readOnly) return true;
+  if (!LockRegion(f.file, 0, IdxHeaderSize)) {
+    IdxOk = false;
+    return false;
+  }
+  f.held = true;
+  if (Resync(f, false)) {
+    f.heldHeader = f.header;
+    f.heldRecords = f.recordCount;
+    return true;
+  }
+  IdxRelease(f);
+  IdxOk = false;
+  return false;
+}
+
+void IdxKeepHeldImage(const IdxFile& f, int32_t rec, const IdxPage& page) {
+  HeldImages& h = held[f.id];
+  if (rec >= f.heldRecords || !h.recs.insert(rec).second) return;
+  h.copies.push_back(std::make_unique<IdxPage>(page));
+  h.pages.push_back({rec, h.copies.back().get()});
+}
+
+bool IdxRelease(IdxFile& f) {
+  if (!f.held) return true;
+  IdxOk = true;
+  // The records the hold did not keep an image of are read from the file.
+  HeldImages images;
+  if (auto it = held.find(f.id); it != held.end()) {
+    images = std::move(it->second);
+    held.erase(it);
+  }
+  bool ok = !IdxCacheChanged(f) || WriteChanges(f, images.pages, f.heldHeader, f.heldRecords);
+  if (!ok) {
+    // Back to the file as the hold found it, which the failed write put back
+    // (or left to the side file for the next program): the changes are gone.
+    IdxCacheDrop(f.id);
+    f.header = f.heldHeader;
+    f.recordCount = f.heldRecords;
+    f.root = f.header.root;
+    IdxEmptyPath(f);
+    IdxOk = false;
+  }
+  f.held = false;
+  Unlock(f);
+  return ok;
 }
 
 }  // namespace fc

@@ -36,6 +36,9 @@ bool IdxWriteShared(IdxFile& f, const std::vector<IdxPageBefore>& pages, const I
                     int32_t records);
 // Multi-user mode: unlocks the header at the end of a change.
 void IdxEndShared(IdxFile& f);
+// In a hold: the record as the file holds it, kept the first time a change
+// of the hold overwrites it, for the side file when the hold ends.
+void IdxKeepHeldImage(const IdxFile& f, int32_t rec, const IdxPage& page);
 
 // The change counter: keys added (+1) or deleted (-1), and a header write.
 void IdxCountKeys(IdxHeader& h, int keys);

@@ -358,7 +358,8 @@ void FinishChange(Change& c, bool ok) {
         IdxRestoreSlot(it->slot, it->page, it->dirty);
       }
     }
-    if (IdxShared) IdxCacheForgetFreed(c.f);
+    // Records freed by earlier changes of a hold are still to be written.
+    if (IdxShared && !c.f.held) IdxCacheForgetFreed(c.f);
     c.f.header = c.header;
     c.f.recordCount = c.recordCount;
     c.f.root = c.root;
@@ -676,7 +677,11 @@ void EndChange(IdxFile& f, Change& c, int keys) {
     for (int32_t rec : c.freed) IdxFreePage(f, rec);
     IdxCountKeys(f.header, keys);
   }
-  if (ok && IdxShared) ok = WriteShared(c);
+  // In a hold the changes are written together when it ends.
+  if (ok && IdxShared && !f.held) ok = WriteShared(c);
+  if (ok && f.held)
+    for (const Saved& x : c.saved)
+      if (x.image) IdxKeepHeldImage(f, x.rec, x.page);
   FinishChange(c, ok);
   IdxEndShared(f);
   IdxOk = ok;

@@ -4,9 +4,12 @@
 # the two taking turns, on a plain directory (the multi-user protocol on) and
 # on a drive marked private; medians and their ratio. Then, once each, a
 # second run over the same rows with /CHANGEEXIST and a run into three indexes.
+# With BEFORE=path/to/another/fcloader that program takes its turns too (an
+# earlier build, to compare before and after in one run).
 set -eu
 rows=${1:-1000000}
 prog="@PROJECT_BINARY_DIR@/loader/fcloader"
+before=${BEFORE:-}
 examples="@PROJECT_SOURCE_DIR@/examples"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -43,9 +46,10 @@ PY
 }
 
 seconds() { local s e; s=$(date +%s.%N); "$@" >/dev/null 2>&1 </dev/null || return 1; e=$(date +%s.%N); echo "$e - $s" | bc; }
-loader() {  # DIR DRIVE-SETTING
-  FC_DRIVES="P=$work/$1${2:+,$2}" "$prog" 'P:\KLANTEN.DEF' C "$work/ROWS.TXT" "${@:3}"
+loader() {  # DIR DRIVE-SETTING [OPTIONS]
+  FC_DRIVES="P=$work/$1${2:+,$2}" "${run_prog:-$prog}" 'P:\KLANTEN.DEF' C "$work/ROWS.TXT" "${@:3}"
 }
+earlier() { run_prog=$before loader "$@"; }
 sqlite() {
   rm -f "$work/s.db"
   sqlite3 "$work/s.db" <<SQL
@@ -58,15 +62,22 @@ SQL
 }
 median() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
 
-declare -a plain private lite
+declare -a plain private lite bplain bprivate
 for round in 1 2 3; do
+  if [ -n "$before" ]; then
+    application app
+    bplain+=("$(seconds earlier app "")")
+    application app
+    bprivate+=("$(seconds earlier app private)")
+  fi
   application app
   plain+=("$(seconds loader app "")")
   lite+=("$(seconds sqlite)")
   application app
   private+=("$(seconds loader app private)")
   lite+=("$(seconds sqlite)")
-  echo "round $round: plain ${plain[-1]} s, private ${private[-1]} s, sqlite3 ${lite[-2]} / ${lite[-1]} s"
+  echo "round $round: plain ${plain[-1]} s, private ${private[-1]} s, sqlite3 ${lite[-2]} / ${lite[-1]} s" \
+    "${before:+(before: plain ${bplain[-1]} s, private ${bprivate[-1]} s)}"
 done
 check=$(/usr/bin/python3 -c "import struct;print(struct.unpack_from('<I',open('$work/app/KLANTEN.DBF','rb').read(8),4)[0])")
 [ "$check" = "$rows" ] || { echo "the last run holds $check cards, not $rows"; exit 1; }
@@ -74,6 +85,11 @@ mp=$(median "${plain[@]}"); mq=$(median "${private[@]}")
 ml=$(median "${lite[0]}" "${lite[2]}" "${lite[4]}"); ml2=$(median "${lite[1]}" "${lite[3]}" "${lite[5]}")
 echo "rows $rows, medians: fcloader plain $mp s, private $mq s; sqlite3 $ml s and $ml2 s"
 echo "ratio plain/sqlite3 $(echo "scale=2; $mp / $ml" | bc), private/sqlite3 $(echo "scale=2; $mq / $ml2" | bc)"
+if [ -n "$before" ]; then
+  bp=$(median "${bplain[@]}"); bq=$(median "${bprivate[@]}")
+  echo "before: plain $bp s, private $bq s; ratio plain/sqlite3 $(echo "scale=2; $bp / $ml" | bc)," \
+    "private/sqlite3 $(echo "scale=2; $bq / $ml2" | bc)"
+fi
 echo "/CHANGEEXIST over the same rows (private): $(seconds loader app private /CHANGEEXIST) s"
 application app3 3
 echo "three indexes (private): $(seconds loader app3 private) s"

@@ -394,3 +394,40 @@ TEST_F(LayoutRemoveTest, TheActiveIndexFollowsItsDefinition) {
 
 }  // namespace
 }  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// The lookup text "n,1" of a control field names link n's index: it follows
+// its link, and a field whose link goes takes its own input letter again.
+TEST_F(LayoutRemoveTest, LookupTextsFollowTheirLinks) {
+  struct Case {
+    int field;
+    char letter;
+    const char* text;
+    char letterAfter;
+    const char* textAfter;
+  } cases[] = {
+      {1, 'V', "1,1", 'V', "1,1"},  // below the removed link
+      {2, 'V', "2,1", 'C', ""},     // the removed link
+      {3, 'V', "3,1", 'V', "2,1"},  // above it
+      {4, 'S', "4,1", 'S', "3,1"},  // no other text allowed: the same lookup
+      {5, 'C', "3,1", 'C', "3,1"},  // a minimum, no lookup
+      {6, 'V', "3,2", 'V', "3,2"},  // not a link's index
+  };
+  for (const Case& c : cases) {
+    CardField& f = MainCardLayout.fields[size_t(c.field - 1)];
+    ASSERT_EQ(f.link, 0);
+    f.inputLetter = c.letter;
+    NewStr(f.minText, c.text);
+  }
+  RemoveFileEverywhere(2);
+  for (const Case& c : cases) {
+    const CardField& f = MainCardLayout.fields[size_t(c.field - 1)];
+    EXPECT_EQ(f.inputLetter, c.letterAfter) << c.text;
+    EXPECT_EQ(HeapText(f.minText), c.textAfter) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace fc::test

@@ -192,6 +192,21 @@ assert t.deleted[-1]['NAAM'] == 'Weg', t.deleted[-1]" "$work/app/KLANTEN.DBF" ||
   fail "the merge and selection cards are not as written"
 check_keys
 
+# A Notebook file (the merge writer's, CR LF) maps by name: NAAM and ADRES
+# come from its fields of those names, nothing from the others.
+mkdir "$work/nb" && py "$src/tests/tools/mergewriter.py" "$work/nb" || fail "mergewriter.py"
+fresh
+run 0 "Totaal aantal toegevoegde kaarten : 4" KLANTEN.DEF NB ../nb/CRLF.NB
+py -c "
+import dbfread, sys
+t = dbfread.DBF(sys.argv[1], encoding='cp437', load=True)
+got = [(r['NAAM'], r['ADRES'], r['POSTCODE'], r['PLAATS']) for r in t.records[-4:]]
+want = [('Jansen', 'Kerkstraat 1'), ('Caf\u00e9 de Brug', 'Brugweg 22'), ('Ho\u00eblaan', 'Ga\u00ebl'),
+        ('de Vries', '')]
+assert got == [w + ('', '') for w in want], got" "$work/app/KLANTEN.DBF" ||
+  fail "the Notebook cards are not as written"
+check_keys
+
 # /IX third index and /DELETEIX: only POSTCODE's file is kept.
 fresh
 run 0 "Totaal aantal toegevoegde kaarten : 3" KLANTEN.DEF C ../NIEUW.TXT /ix postcode /deleteix

@@ -74,4 +74,42 @@ for r in t.records:
     LC_ALL=C sort >want.keys
   cmp -s got.keys want.keys || fail "keys of KLANTEN.$ext: $(diff want.keys got.keys | head -5)"
 done
+# The same new keys from several runs at the same moment (/SKIPEXIST): the
+# existing-card test and the add share one hold of the locks, so each key is
+# added by one run and skipped by the others.
+mkdir same && cd same
+cp "$src/examples/KLANTEN.DBF" "$src/examples/KLANTEN.DBT" "$src/examples/KLANTEN.DEF" .
+same=6 fresh=${FRESH:-3000}
+/usr/bin/python3 -c "
+import sys
+with open('NEW.TXT', 'w') as f:
+    for i in range(int(sys.argv[1])): f.write(f'Nieuw {i:06d},adres,1000 AA,plaats\n')" "$fresh"
+# One run alone first builds the index files that the copy lacks.
+echo "Alleen,adres,1000 AA,plaats" >ONE.TXT
+"$prog" KLANTEN.DEF C ONE.TXT </dev/null >/dev/null 2>err.txt || fail "one card first: $(cat err.txt)"
+pids=()
+for r in $(seq $same); do
+  "$prog" KLANTEN.DEF C NEW.TXT /SKIPEXIST </dev/null >"out$r.txt" 2>"err$r.txt" &
+  pids+=($!)
+done
+added=0
+for r in $(seq $same); do
+  wait "${pids[$((r - 1))]}" || fail "same keys, run $r returned $?: $(tail -3 "err$r.txt")"
+  n=$(sed -n 's/^Totaal aantal toegevoegde kaarten : //p' "out$r.txt")
+  s=$(sed -n 's/^Totaal aantal overgeslagen kaarten: //p' "out$r.txt")
+  [ "$((n + s))" = "$fresh" ] || fail "same keys, run $r: $(cat "out$r.txt")"
+  added=$((added + n))
+done
+/usr/bin/python3 - "$fresh" <<'EOF' || fail "same keys: cards doubled or missing"
+import collections, sys, dbfread
+fresh = int(sys.argv[1])
+t = dbfread.DBF("KLANTEN.DBF", encoding="cp437", load=True)
+names = collections.Counter(r["NAAM"] for r in t.records if r["NAAM"].startswith("Nieuw"))
+doubled = [n for n, k in names.items() if k != 1]
+assert not doubled and len(names) == fresh, (len(names), len(doubled), doubled[:5])
+EOF
+[ "$added" = "$fresh" ] || fail "same keys: the runs added $added cards, not $fresh"
+rm -f KLANTEN.TXT
+"$keydump" KLANTEN.IX1 </dev/null >/dev/null 2>&1 || fail "keydump KLANTEN.IX1 (same keys)"
+[ "$(tr -d '\r' <KLANTEN.TXT | grep -c '^NIEUW ')" = "$fresh" ] || fail "same keys: index keys"
 echo "fcloader_together: all passed"

@@ -408,22 +408,34 @@ struct SeamTest : ImportRunTest {
     ActiveIndex = 1;
     return DbfOpen(MainDbf, "D:\\KLANT.DBF") && OpenActiveIndex(false);
   }
-  // The cards appended are whole, in order, with their memos; each but the
-  // last has its NAAM key. Returns how many there are.
-  int32_t CheckCards(long k) {
+  struct Appended {
+    int32_t cards = 0, live = 0, unkeyedLive = 0;
+  };
+  // The cards appended are whole, in order, with their memos. The keys of
+  // the cards of a run's last hold reach the index together: the keyed ones
+  // come first, then those of that hold, which may lack their keys; a card
+  // flagged as removed has none.
+  Appended CheckCards(long k) {
     IdxClose(ActiveIdxFile);
-    int32_t got = FreshCardCount(MainDbf) - kCards;
-    EXPECT_GE(got, 0) << k;
+    Appended a;
+    a.cards = FreshCardCount(MainDbf) - kCards;
+    EXPECT_GE(a.cards, 0) << k;
     auto keys = Keys(1);
-    for (int32_t c = 1; c <= got; ++c) {
+    bool unkeyedSeen = false;
+    for (int32_t c = 1; c <= a.cards; ++c) {
       std::string i = std::to_string(c - 1);
       EXPECT_EQ(TrimRight(Field(kCards + c, kNaam)), "Kaart " + i) << k << " card " << c;
       EXPECT_EQ(Memo(kCards + c), "memo " + i) << k << " card " << c;
       int n = Count(keys, "KAART " + i, kCards + c);
-      if (c < got) EXPECT_EQ(n, 1) << k << " card " << c;
-      else EXPECT_LE(n, 1) << k;
+      EXPECT_LE(n, 1) << k << " card " << c;
+      bool removed = Field(kCards + c, 0) == "*";
+      if (removed) EXPECT_EQ(n, 0) << k << " card " << c;
+      if (n == 1) EXPECT_FALSE(unkeyedSeen) << k << " card " << c << " keyed after one that is not";
+      unkeyedSeen = unkeyedSeen || n == 0;
+      a.live += !removed;
+      a.unkeyedLive += !removed && n == 0;
     }
-    return got;
+    return a;
   }
 };
 
@@ -449,21 +461,23 @@ TEST_F(SeamTest, AFullDiskAtAnyCallLosesNothingReported) {
         added = ImpAdded;
       },
       [&](long k, HostCall) {
-        int32_t got = CheckCards(k);
+        Appended got = CheckCards(k);
         if (!opened) {
-          EXPECT_EQ(got, 0) << k;
+          EXPECT_EQ(got.cards, 0) << k;
           return;
         }
         EXPECT_NE(complete, failed) << k;
-        if (complete) EXPECT_EQ(got, 6) << k;
-        EXPECT_LE(added, got) << k;
-        EXPECT_LE(got, added + 1) << k;
+        if (complete) EXPECT_EQ(got.live, 6) << k;
+        // What it counts is there, live and keyed; cards whose keys could
+        // not be written are flagged as removed, for the next run to bring.
+        EXPECT_EQ(added, got.live) << k;
+        EXPECT_EQ(got.unkeyedLive, 0) << k;
       });
   EXPECT_GT(n, 10);
 }
 
-// Killed at any host call: no part card, only the card in flight may lack
-// its key, and the index files hold whole trees.
+// Killed at any host call: no part card, only the cards of the hold in
+// flight may lack their keys, and the index files hold whole trees.
 TEST_F(SeamTest, KilledAtAnyCallLeavesWholeCards) {
   // The child's files must go with it; the linked tables play no part here.
   CloseLinkedConfigurations(true);

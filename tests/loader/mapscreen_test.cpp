@@ -3,6 +3,7 @@
 // file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -16,9 +17,14 @@
 #include "loader/structfile.h"
 #include "support/keys.h"
 #include "support/messages.h"
+#include "support/saved.h"
+#include "support/strings.h"
+#include "platform/clock.h"
+#include "platform/video.h"
 #include "tests/common/keynames.h"
 #include "tests/common/keyscript.h"
 #include "tests/loader/cardvalues_fixture.h"
+#include "tests/loader/loader_fixture.h"
 
 namespace fc::test {
 namespace {
@@ -124,6 +130,104 @@ TEST_F(MapScreenTest, ANewTableFromAMergeFile) {
   EXPECT_EQ(DbfGetField(MainDbf, 1), "Pieter");
   EXPECT_EQ(DbfGetField(MainDbf, 2), "Zeist   ");
   EXPECT_TRUE(MessageText.find("is nu aangemaakt") != std::string::npos) << MessageText;
+}
+
+// A 5.1 merge file whose first record is {FIELD NAMES}: that record is no
+// card, and its names (cut to 10) name the new table's fields.
+TEST_F(MapScreenTest, ANewTableTakesTheFieldNamesOfA51MergeFile) {
+  IdxClose(ActiveIdxFile);
+  DbfClose(MainDbf);
+  ASSERT_TRUE(DbfCreate(MainDbf, "D:\NIEUW.DBF"));
+  std::vector<ExpectedFile> files = RunWriter("mergewriter.py", dir.path);
+  auto named = std::find_if(files.begin(), files.end(),
+                            [](const ExpectedFile& f) { return f.name == "NAMES51.MRG"; });
+  ASSERT_NE(named, files.end());
+  ImportMode = imWpMerge;
+  ImportFileName = "D:\NAMES51.MRG";
+  ASSERT_TRUE(ImpOpenSource());
+  ImpInitFieldMap();
+  EXPECT_EQ(ImpRecordCount, int32_t(named->records.size()));
+  AddKeysOf("{F7}");
+  ImpCreateNewDbf();
+  ASSERT_EQ(MainDbf.fieldCount, 5);
+  // Blanks and the é are no letters of a dBASE name: they are left out.
+  const char* names[] = {"NAAM", "STRAATEN", "POSTCODE", "PLAATS", "PRIVNOTI"};
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(TrimRight(DbfFieldName(MainDbf, i)), names[i - 1]) << i;
+  AddKeyAfterPolls(KeyEnter, 100);
+  ImpIntoNewDbf();
+  ASSERT_EQ(MainDbf.cardCount, int32_t(named->records.size()));
+  IdxDataRef = 1;
+  EXPECT_EQ(TrimRight(DbfGetField(MainDbf, 1)), named->records[0][0].value);
+  IdxDataRef = MainDbf.cardCount;
+  EXPECT_EQ(TrimRight(DbfGetField(MainDbf, 4)), named->records.back()[3].value);
+}
+
+// The record menu starts on Automatisch, after a choice on each record's
+// proposed action (Toevoegen for a new card, Vervangen for an existing one),
+// after an abort on Einde: plain Enters then do what the menu offers.
+TEST_F(MapScreenTest, TheRecordMenuStartsOnTheProposedAction) {
+  IdxDataRef = 1;
+  std::string existing = TrimRight(DbfGetField(MainDbf, kNaam));
+  Source(imDelimited, "IN.TXT", "901,Nieuw een\r\n902," + existing + "\r\n903,Nieuw drie\r\n");
+  for (auto& m : FieldMap) m = 0;
+  FieldMap[kVolgnr] = 1;
+  FieldMap[kNaam] = 2;
+  ExistingCardAction = ActionReplace;
+  // Mapping F7, settings Importeren; record 1 Right to Toevoegen; record 2
+  // Enter; record 3 Esc, Enter on Einde, Ja; the totals' key.
+  AddKeysOf("{F7}{Enter}{Right}{Enter}{Enter}{Esc}{Enter}J{Enter}");
+  EXPECT_TRUE(ImpRun(false));
+  EXPECT_EQ(ImpAdded, 1);
+  EXPECT_EQ(ImpReplaced, 1);
+  EXPECT_EQ(ImpSkipped, 0);
+  ASSERT_EQ(MainDbf.cardCount, kCards + 1);
+  IdxDataRef = kCards + 1;
+  EXPECT_EQ(TrimRight(DbfGetField(MainDbf, kNaam)), "Nieuw een");
+}
+
+// The value that the right column shows beside the import field NAAM, at
+// every key the mapping screen waits for; the keys come one at a time.
+std::vector<std::string> Shown;
+std::vector<Key> StepKeys;
+void ShowAndStep() {
+  for (int r = 6; r <= VideoRows(); ++r) {
+    std::string row = VideoRowText(r);
+    if (row.compare(42, 4, "NAAM") == 0) Shown.push_back(TrimRight(row.substr(53, 26)));
+  }
+  size_t next = Shown.size() - 1;
+  AddKey(next < StepKeys.size() ? StepKeys[next] : KeyF(7));
+}
+
+// Ctrl-PgDn and Ctrl-PgUp step through a selection source's entries, the
+// right column showing each one's card; at either end it stays, with a tone.
+TEST_F(MapScreenTest, CtrlPgUpAndPgDnStepThroughASelectionsEntries) {
+  RunWriter("dbfsource.py", dir.path);  // KLANT.DBF: Jansen, Pietersen, Café, Vol blok, Lang
+  IdxFile sel;
+  ASSERT_TRUE(IdxCreate(sel, "D:\\SEL.FCS", 10, true));
+  for (auto [key, card] : {std::pair{"A", 3}, {"B", 1}, {"C", 5}}) {
+    IdxKey = key, IdxDataRef = card;
+    AddKey(sel);
+  }
+  IdxClose(sel);
+  ImportMode = imSelection;
+  SelectionFileName = "D:\\SEL.FCS";
+  ImportFileName = "D:\\KLANT.DEF";
+  ASSERT_TRUE(ImpOpenSource());
+  ImpInitFieldMap();
+  UseVirtualClock({2026, 12, 27, 0}, {8, 0, 0, 0});
+  ToneLog().clear();
+  Shown.clear();
+  StepKeys = {KeyCtrlPgDn, KeyCtrlPgDn, KeyCtrlPgDn, KeyCtrlPgUp, KeyCtrlPgUp, KeyCtrlPgUp};
+  KeyScriptLockstep([] { return true; });
+  SavedValue<void (*)()> step(KeyScriptEndedProc, ShowAndStep);
+  EXPECT_TRUE(ImpEditFieldMap());
+  KeyScriptLockstep(nullptr);
+  std::vector<std::string> want = {"Caf\x82", "Jansen", "Lang", "Lang", "Jansen", "Caf\x82", "Caf\x82"};
+  EXPECT_EQ(Shown, want);
+  int ends = 0;
+  for (const ToneEntry& t : ToneLog()) ends += t.hz == 300;
+  EXPECT_EQ(ends, 2);
+  UseRealClock();
 }
 
 }  // namespace

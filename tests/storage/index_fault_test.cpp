@@ -110,6 +110,13 @@ struct IndexFaultTest : ::testing::Test {
     IdxClose(f);
   }
 
+  // A file holding `keys`, opened multi-user.
+  void MakeShared(IdxFile& f, const Entries& keys) {
+    Make(keys);
+    IdxShared = true;
+    ASSERT_TRUE(IdxOpen(f, dos, keyLength, false));
+  }
+
   // The entries on disk, read by the independent walker, which must find
   // every invariant held.
   Entries OnDisk() {
@@ -222,9 +229,7 @@ TEST_F(IndexFaultTest, MultiUserChangeIsAllOrNothing) {
       long calls = test::ForEachFailedCall(
           p.plan,
           [&] {
-            Make(before);
-            IdxShared = true;
-            ASSERT_TRUE(IdxOpen(f, dos, keyLength, false));
+            MakeShared(f, before);
             StartCounting();
           },
           [&] {
@@ -427,6 +432,54 @@ TEST_F(IndexFaultTest, MultiUserChangeKeepsItsCacheAndLeavesTheFsyncToTheClose) 
   Counted close([&] { IdxClose(f); });
   EXPECT_EQ(close.fsyncs, 1);
   EXPECT_EQ(Reopened(), Keys(0, 204));
+}
+
+}  // namespace
+}  // namespace fc
+
+namespace fc {
+namespace {
+
+// The changes of a hold are written together when it ends, all or nothing:
+// after a failure neither the file nor what the program holds of it has any
+// of them, and the same changes in a new hold then go through.
+TEST_F(IndexFaultTest, AHoldsChangesAreWrittenAllOrNothingWhenItEnds) {
+  const Entries before = Keys(0, 40);
+  Entries after = Keys(0, 90);
+  for (int i = 0; i < 40; i += 3) after = Without(after, i);
+  auto changes = [](IdxFile& f) {
+    ASSERT_TRUE(IdxHold(f));
+    for (int i = 40; i < 90; ++i) Add(f, i);  // splits and a new root
+    for (int i = 0; i < 40; i += 3) Del(f, i);  // merges
+    ASSERT_TRUE(IdxOk);
+  };
+  for (const Plan& p : Plans()) {
+    SCOPED_TRACE(p.what);
+    IdxFile f;
+    bool ok = false;
+    long calls = test::ForEachFailedCall(
+        p.plan,
+        [&] {
+          MakeShared(f, before);
+          changes(f);
+          EXPECT_EQ(OnDisk(), before) << "written before the hold ended";
+          StartCounting();
+        },
+        [&] { ok = IdxRelease(f); },
+        [&](long, HostCall) {
+          ExpectReportedOnce(ok, Reports());
+          EXPECT_EQ(ThroughUnit(f), ok ? after : before);
+          if (!p.full) EXPECT_EQ(OnDisk(), ok ? after : before);
+          if (!ok) {
+            changes(f);
+            EXPECT_TRUE(IdxRelease(f));
+          }
+          IdxClose(f);
+          EXPECT_EQ(OnDisk(), after);
+        });
+    IdxClose(f);
+    EXPECT_GE(calls, p.full ? 3 : 6) << "the side file, pages, the header";
+  }
 }
 
 }  // namespace

@@ -355,3 +355,107 @@ TEST_F(IndexShareTest, SixteenWritersReadersAndOpenersAtOnce) {
 
 }  // namespace
 }  // namespace fc
+
+namespace fc {
+namespace {
+
+// A hold keeps the header lock from the first change to IdxRelease: another
+// program's change waits for it (and is refused when it waits too long), and
+// sees every change of the hold once it is over.
+TEST_F(IndexShareTest, AHoldKeepsOtherWritersOutUntilItEnds) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, dos, 10, false));
+  IdxClose(f);
+  Channel ch;
+  pid_t pid = fork();
+  if (pid == 0) {
+    ch.ChildSide();
+    UseVirtualClock({2026, 12, 26, 6}, {8, 0, 0, 0});  // the lock's retries cost no time
+    IdxShared = true;
+    IdxFile w;
+    bool ok = IdxOpen(w, dos, 10, false);
+    Channel::Send(ch.up[1], 'o');
+    Channel::Receive(ch.down[0]);  // the parent holds
+    IdxKey = "CHILD", IdxDataRef = 9;
+    AddKey(w);
+    Channel::Send(ch.up[1], IdxOk ? 'A' : 'R');
+    Channel::Receive(ch.down[0]);  // the hold is over
+    AddKey(w);
+    bool added = IdxOk;
+    IdxKey = "PARENT2", IdxDataRef = 0;
+    IdxFindKey(w);
+    Channel::Send(ch.up[1], ok && added && IdxOk && IdxDataRef == 2 ? 'K' : 'F');
+    IdxClose(w);
+    _exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  ch.ParentSide();
+  IdxShared = true;
+  uint16_t probe = 0;
+  ASSERT_EQ(DosOpen(dos, dosReadWrite | dosDenyNone, probe), 0);
+  ASSERT_TRUE(IdxOpen(f, dos, 10, false));
+  ASSERT_EQ(Channel::Receive(ch.up[0]), 'o');  // a header read waits for the hold too
+  ASSERT_TRUE(IdxHold(f));
+  for (int i = 1; i <= 2; ++i) {
+    IdxKey = "PARENT" + std::to_string(i), IdxDataRef = i;
+    AddKey(f);
+    ASSERT_TRUE(IdxOk);
+    EXPECT_NE(DosLock(probe, 0, 18), 0) << "the lock was given back after change " << i;
+  }
+  Channel::Send(ch.down[1], 'h');
+  EXPECT_EQ(Channel::Receive(ch.up[0]), 'R');
+  IdxRelease(f);
+  ASSERT_EQ(DosLock(probe, 0, 18), 0);
+  DosUnlock(probe, 0, 18);
+  Channel::Send(ch.down[1], 'r');
+  EXPECT_EQ(Channel::Receive(ch.up[0]), 'K');
+  int status = 0;
+  waitpid(pid, &status, 0);
+  DosClose(probe);
+  IdxClose(f);
+  auto walk = test::WalkIndexFile(dir.File("SHARED.IX1"), 10, false);
+  EXPECT_TRUE(walk.faults.empty()) << walk.faults.front();
+  EXPECT_EQ(walk.entries.size(), 3u);
+}
+
+// Four programs bring the same keys at once into a file that allows
+// duplicates, each searching for the key and adding it when it is absent,
+// a few keys a hold: every key is there once (without the hold some came
+// twice).
+TEST_F(IndexShareTest, SearchAndAddInOneHoldAddEachKeyOnce) {
+  IdxFile f;
+  ASSERT_TRUE(IdxCreate(f, dos, 10, true));
+  IdxClose(f);
+  constexpr int programs = 4, keys = 300, perHold = 7;
+  std::vector<Program> started;
+  for (int p = 0; p < programs; ++p) {
+    started.push_back(Start([&] {
+      IdxFile w;
+      if (!IdxOpen(w, dos, 10, true)) return false;
+      bool ok = true;
+      for (int i = 0; i < keys && ok; ++i) {
+        if (i % perHold == 0) {
+          IdxRelease(w);
+          ok = IdxHold(w);
+        }
+        IdxKey = Key(i);
+        IdxSearchKey(w);
+        if (IdxOk && IdxKey == Key(i)) continue;
+        usleep(100);  // the moment between the search and the add that a race needs
+        IdxKey = Key(i), IdxDataRef = p * keys + i + 1;
+        AddKey(w);
+        ok = ok && IdxOk;
+      }
+      IdxClose(w);
+      return ok;
+    }));
+  }
+  for (const Program& p : started) EXPECT_EQ(Wait(p), 0);
+  auto walk = test::WalkIndexFile(dir.File("SHARED.IX1"), 10, true);
+  EXPECT_TRUE(walk.faults.empty()) << walk.faults.front();
+  ASSERT_EQ(walk.entries.size(), size_t(keys));
+  for (int i = 0; i < keys; ++i) EXPECT_EQ(walk.entries[size_t(i)].first, Key(i)) << i;
+}
+
+}  // namespace
+}  // namespace fc

@@ -126,6 +126,27 @@ def wp_merge(records, minor):
     return b"".join(body)
 
 
+# 5.1's {FIELD NAMES} record: the merge code, each name followed by "~", a
+# second "~" after the last, then {END RECORD} and a hard page. The reader
+# takes the names cut to 10 characters and reads the records after it.
+FIELD_NAMES = 0x37
+NAMES = ["Naam", "Straat en nummer", "Postcode", "Plaats", "Privé notitie"]
+
+
+def wp_field_names(names):
+    text = b"".join(wp_text(n) + b"~" for n in names) + b"~"
+    return variable(0xDE, FIELD_NAMES) + text + b"\x0a" + variable(0xDE, 0x34) + b"\x0c"
+
+
+def wp_merge_named(records, names):
+    plain = wp_merge(records, 1)
+    return plain[:16] + wp_field_names(names) + plain[16:]
+
+
+def taken_name(name):
+    return name.strip()[:10].rstrip()
+
+
 # ---- Notebook ----
 
 NOTEBOOK_FIELDS = [("Naam", 1, 1, 1, 30), ("Adres", 2, 1, 2, 30), ("Postcode en plaats", 3, 1, 3, 20),
@@ -172,6 +193,8 @@ def main():
     write(outdir, m, "LF.MRG", text_merge(TEXT_PEOPLE, b"\n"), 1, TEXT_PEOPLE, names)
     write(outdir, m, "WP50.MRG", wp_merge(PEOPLE, 0), 1, PEOPLE, names, wp=True)
     write(outdir, m, "WP51.MRG", wp_merge(PEOPLE, 1), 1, PEOPLE, names, wp=True)
+    write(outdir, m, "NAMES51.MRG", wp_merge_named(PEOPLE, NAMES), 1, PEOPLE,
+          [taken_name(n) for n in NAMES])
     three = names[:3]
     write(outdir, m, "MANY.MRG", text_merge(MANY, b"\r\n"), 1, MANY, three)
     write(outdir, m, "MANY51.MRG", wp_merge(MANY, 1), 1, MANY, three, wp=True)
