@@ -2,8 +2,10 @@
 
 #include "definition/cardlayout.h"
 #include "definition/config.h"
+#include "designer/addfield.h"
 #include "designer/fieldaspects.h"
 #include "designer/fielddefaults.h"
+#include "designer/fielddisplay.h"
 #include "designer/fieldrestrictions.h"
 #include "designer/layoutedit.h"
 #include "designer/layoutops.h"
@@ -104,7 +106,8 @@ int LineNoOf(const TxtLine* target) {
 void CardFieldsUnitInit() {
   EditFieldDisplayProc = EditDefaultContentProc = EditInputRestrictionsProc = nullptr;
   EditOperatingAspectsProc = EditFieldVisibilityProc = nullptr;
-  AddCardFieldProc = nullptr;
+  AddCardFieldProc = AddCardField;
+  EditFieldDisplayProc = EditFieldDisplay;
   // The field property dialogs.
   EditDefaultContentProc = EditDefaultContent;
   EditInputRestrictionsProc = EditInputRestrictions;

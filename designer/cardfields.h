@@ -4,7 +4,7 @@
 // the F6 property bar, a new field (F9), removing one (Del), and the help
 // screen. The dialogs that the property bar and a new field open belong to
 // other screens; they are reached through the procedure variables below,
-// whose defaults say that this version does not have them.
+// whose defaults are those screens, or say that this version lacks them.
 #include <cstdint>
 
 namespace fc {

@@ -3,6 +3,8 @@
 #include "definition/config.h"
 #include "definition/snapshot.h"
 #include "designer/carddesign.h"
+#include "designer/cardheight.h"
+#include "designer/cardopts.h"
 #include "designer/colours.h"
 #include "designer/docreport.h"
 #include "designer/exitmenus.h"
@@ -17,6 +19,7 @@
 #include "designer/state.h"
 #include "designer/titles.h"
 #include "designer/unbuilt.h"
+#include "designer/unusedfields.h"
 #include "platform/console.h"
 #include "support/screen.h"
 #include "support/strings.h"
@@ -149,14 +152,14 @@ void EditDetailList() {
 
 const std::vector<PullDownItem> CardDesignItems = {
     {"Kaartopmaak", EditCardLayout},
-    {"Volgorde wijzigen velden"},
-    {"Instellingen ~memovelden"},
-    {"Verwijderen ~ongebruikte velden"},
-    {"Betekenis ~pijltjestoetsen"},
-    {"Voorwaarde ~bewaar/wijzig kaart"},
-    {"Bestandsnaam ~zichtbaar"},
-    {"Wijzigen kaart~hoogte"},
-    {"Pos~itie opzoeklijstjes"},
+    {"Volgorde wijzigen velden", FieldOrder},
+    {"Instellingen ~memovelden", MemoOptions},
+    {"Verwijderen ~ongebruikte velden", RemoveUnusedFields},
+    {"Betekenis ~pijltjestoetsen", ArrowKeyOptions},
+    {"Voorwaarde ~bewaar/wijzig kaart", CardConditions},
+    {"Bestandsnaam ~zichtbaar", FileNameOption},
+    {"Wijzigen kaart~hoogte", MainCardHeight},
+    {"Pos~itie opzoeklijstjes", LookupListPosition},
 };
 
 const std::vector<PullDownItem> ListItems = {
