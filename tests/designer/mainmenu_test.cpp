@@ -29,11 +29,6 @@ constexpr const char* Leave = "{F7}{Enter}{Enter}NJ";
 // The same with a clipboard list layout: only the printer's part is told.
 constexpr const char* LeaveOneTold = "{F7}{Enter}NJ";
 
-char HotKeyOf(const std::string& text) {
-  size_t tilde = text.find('~');
-  return tilde == std::string::npos ? text[0] : UpCase(text[tilde + 1]);
-}
-
 bool Shows(const std::string& text) { return RowOf(text) != 0; }
 bool MenuHas(const std::string& item) { return RowOf(MenuShown(item)) != 0; }
 
@@ -142,34 +137,20 @@ struct PullDownCase {
   const std::vector<PullDownItem>* items;
 };
 
-// Each item that this version does not have says so, once chosen by its hot
-// key, and the bar follows again (F7 there ends the run).
-TEST_F(MainMenuTest, EveryPullDownItemChosenOnce) {
+// Every pull-down item runs its screen, except the two that are always
+// disabled: they have none, so a lost wiring would fall back to the
+// "nog niet beschikbaar" message.
+TEST_F(MainMenuTest, EveryPullDownItemHasItsScreen) {
   const PullDownCase menus[] = {{'K', &CardDesignItems}, {'L', &ListItems}, {'B', &FileItems},
                                 {'A', &PrintItems},      {'W', &ClipboardItems},
                                 {'O', &OptionsItems}};
-  int chosen = 0;
   for (const PullDownCase& m : menus) {
     for (const PullDownItem& item : *m.items) {
       std::string text = Trim(StripTilde(item.text));
-      bool hidden = text == "Verwijderen ongebruikte velden" || text == "Bestandsbeheer" ||
-                    text == "Overnemen hoofdgegevens" || text == "Routinematige handelingen";
-      bool built = item.action != nullptr;
-      if (hidden || built) continue;
-      ResetDesignerState();
-      QuitRequested = false;
-      ASSERT_TRUE(LoadExample());
-      ScriptWaits({{[&] { EXPECT_TRUE(MessageIs(NotAvailable(text))) << text; }, Leave}});
-      AddKey(CharKey(uint8_t(m.barKey)));
-      AddKey(CharKey(uint8_t(HotKeyOf(item.text))));
-      DesignerMainMenu();
-      EXPECT_EQ(WaitsMet, 1) << text;
-      EXPECT_TRUE(QuitRequested) << text;
-      EXPECT_EQ(KeysLeft(), 0) << text;
-      ++chosen;
+      bool alwaysDisabled = text == "Bestandsbeheer" || text == "Routinematige handelingen";
+      EXPECT_EQ(item.action == nullptr, alwaysDisabled) << m.barKey << ": " << text;
     }
   }
-  EXPECT_EQ(chosen, 0);  // all but the hidden and the built ones
 }
 
 TEST_F(MainMenuTest, TheMainListItemExplainsTheListEditor) {
