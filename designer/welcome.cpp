@@ -5,6 +5,7 @@
 #include "designer/cmdline.h"
 #include "designer/hotkey.h"
 #include "designer/mainmenu.h"
+#include "designer/newapp.h"
 #include "designer/saveconfig.h"
 #include "designer/state.h"
 #include "designer/titles.h"
@@ -201,9 +202,9 @@ void NewUserConfiguration() {
 }  // namespace
 
 const std::vector<PullDownItem> NewConfigurationItems = {
-    {"Nieuwe database"},
-    {"Gebruik voorbeeld"},
-    {"Bestaand dBASE bestand"},
+    {"Nieuwe database", NewDatabase},
+    {"Gebruik voorbeeld", NewFromExample},
+    {"Bestaand dBASE bestand", NewFromExistingDbf},
 };
 
 bool ValidConfigBaseName(const std::string& name) {

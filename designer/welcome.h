@@ -1,7 +1,8 @@
 #pragma once
 // The designer's main procedure: the welcome screen with its two
 // sub-screens, the configuration named on the command line, and the end
-// of the program under the office shell.
+// of the program under the office shell. "Nieuwe configuratie" runs the
+// paths of designer/newapp.
 #include <string>
 #include <vector>
 

@@ -111,6 +111,23 @@ bool WriteStructure(DbfFile& t) {
   return true;
 }
 
+// An empty table of t's fields written at name (t.file left closed).
+bool EmptyTableAt(DbfFile& t, const std::string& name) {
+  {
+    SavedValue<bool> quiet(ShowErrors, false);
+    if (FileExists(name) && !FileInUse(name)) EraseFile(name);
+  }
+  if (!CreateFile(t.file, name, 1)) return false;
+  t.cardCount = 0;
+  bool ok = WriteStructure(t);
+  ok = CloseFile(t.file) && ok;
+  if (!ok) {
+    SavedValue<bool> quiet(ShowErrors, false);
+    EraseFile(name);
+  }
+  return ok;
+}
+
 std::string BakNameOf(const DbfFile& t) { return ChangeExt(FileNameOf(t.file), ".BAK"); }
 
 // Gives the backed-up table the new name of a field, so that the transfer
@@ -516,24 +533,31 @@ bool DbfBackupToBak(DbfFile& t, bool& backupMade) {
   std::string name = FileNameOf(t.file);
   std::string bak = BakNameOf(t);
   if (!DbfDropBak(t, true)) return false;
+  std::string fresh = ChangeExt(name, ".$BF");
+  uint16_t header = t.headerLength;
+  int32_t cards = t.cardCount;
   CloseFile(t.file);
-  if (!RenameFile(name, bak)) {
-    MessageWait(name + " beveiligd of in gebruik.");
+  // The empty table is whole under a fresh name before it takes the
+  // table's; the old table gets its .BAK name first as a second name. At
+  // every moment the name holds all cards or the empty table.
+  bool made = EmptyTableAt(t, fresh);
+  // Another station's handle would keep the second name from going again.
+  bool linked = made && !FileInUse(name) && LinkFile(name, bak);
+  if (!linked || !ReplaceFile(fresh, name)) {
+    SavedValue<bool> quiet(ShowErrors, false);
+    if (linked) EraseFile(bak);
+    if (FileExists(fresh)) EraseFile(fresh);
+    if (made) MessageWait(name + " beveiligd of in gebruik.");
+    t.headerLength = header;
+    t.cardCount = cards;
     OpenShared(t.file, name, 1);
-    t.bufferedCard = -1;
-    return false;
-  }
-  if (!CreateFileAsk(t.file, name, 1)) {
-    // The table goes back under its name with all its cards.
-    if (!RenameFile(bak, name)) MessageWait("Alle kaarten van " + name + " staan in " + bak + ".");
-    else OpenShared(t.file, name, 1);
     t.bufferedCard = -1;
     return false;
   }
   backupMade = true;
   t.cardCount = 0;
   t.bufferedCard = -1;
-  return true;
+  return OpenShared(t.file, name, 1);
 }
 
 bool DbfInsertField(DbfFile& t, int position, FieldDesc& d, bool& backupMade) {

@@ -10,6 +10,7 @@
 #include "storage/dbase.h"
 #include "storage/idxjournal.h"
 #include "storage/index.h"
+#include "storage/restruct.h"
 #include "support/files.h"
 #include "support/ioerrors.h"
 #include "support/lebytes.h"
@@ -154,8 +155,10 @@ bool VaultCompressMain(DbfFile& table) {
   shape.headerLength = table.headerLength;
   shape.recordLength = table.recordLength;
   shape.cardCount = table.cardCount;
+  // A .BAK holding cards the table lacks is the only copy of them: it stays.
+  bool keepBackup = DbfKeepsBak(table);
   DbfClose(table);
-  bool replaced = WriteCompressed(name, fresh, shape);
+  bool replaced = !keepBackup && WriteCompressed(name, fresh, shape);
   if (replaced) {
     // The old table keeps its cards under .BAK until the new one is in place.
     EraseIfThere(backup);

@@ -13,11 +13,14 @@
 #include "definition/snapshot.h"
 #include "designer/consent.h"
 #include "designer/layoutops.h"
+#include "designer/mainmenu.h"
 #include "designer/saveconfig.h"
 #include "designer/state.h"
 #include "platform/video.h"
+#include "storage/dbase.h"
 #include "storage/restruct.h"
 #include "support/files.h"
+#include "support/saved.h"
 #include "tests/common/fault_loop.h"
 #include "tests/common/keynames.h"
 #include "tests/common/message_fixture.h"
@@ -511,6 +514,169 @@ TEST_F(SaveTest, LeavingAfterAFailedTransferPutsBackTableAndDefinition) {
   EXPECT_EQ(HostBytes("KLANTEN.DEF"), def);
   EXPECT_FALSE(Exists("KLANTEN.BAK"));
   EXPECT_FALSE(Exists("KLANTEN.DEB"));
+}
+
+// ---- Kills ----
+
+// The cards of a table and its memo file as this suite's reader sees them:
+// "<flag> <NAAM>|<memo>" (flag * for a deleted card).
+std::vector<std::string> UnitRead(const std::string& hostTable, const std::string& hostMemo,
+                                  const std::string& hostCheckDir) {
+  fs::create_directories(hostCheckDir);
+  fs::copy_file(hostTable, hostCheckDir + "/T.DBF", fs::copy_options::overwrite_existing);
+  fs::remove(hostCheckDir + "/T.DBT");
+  if (fs::exists(hostMemo))
+    fs::copy_file(hostMemo, hostCheckDir + "/T.DBT", fs::copy_options::overwrite_existing);
+  std::vector<std::string> cards;
+  SavedValue<bool> quiet(DbfVerbose, false);
+  DbfFile t;
+  if (!DbfOpenReadOnly(t, "D:\\CHECK\\T.DBF")) return {"unreadable"};
+  std::vector<uint8_t> memo(65536);
+  for (int32_t i = 1; i <= t.cardCount; ++i) {
+    IdxDataRef = i;
+    if (!DbfReadRecord(t)) return {"unreadable card " + LongStr(i)};
+    int32_t n = DbtReadMemo(t, 9, int32_t(memo.size()), memo.data());
+    std::string text(reinterpret_cast<const char*>(memo.data()), size_t(std::max(n - 1, 0)));
+    cards.push_back(std::string(t.buffer[0] == '*' ? "*" : " ") + " " +
+                    TrimRight(DbfGetField(t, 1)) + "|" + text);
+  }
+  DbfClose(t);
+  fs::remove_all(hostCheckDir);
+  return cards;
+}
+
+struct SaveKillTest : SaveTest {
+  void SetUp() override {
+    SaveTest::SetUp();
+    Complete();
+    CloseConfigFiles();
+    FreeConfiguration();
+    source = std::getenv("FC_TEST_SOURCE_DIR") ? std::getenv("FC_TEST_SOURCE_DIR") : ".";
+    cards = UnitRead(Host("KLANTEN.DBF"), Host("KLANTEN.DBT"), Host("CHECK"));
+    ASSERT_EQ(cards.size(), 20u);
+  }
+  // The example as copied, nothing else, nothing open.
+  void Fresh() {
+    CloseConfigFiles();
+    FreeConfiguration();
+    ResetDesignerState();
+    RestructReset();
+    for (const fs::directory_entry& e : fs::directory_iterator(root.path))
+      if (e.is_regular_file()) fs::remove(e.path());
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(source) / "examples"))
+      fs::copy_file(e.path(), fs::path(root.path) / e.path().filename());
+    PutHost("KLANT.CFG", oldCfg);
+  }
+  // What the designer holds before the save: the example, completed, a field
+  // moved; a user configuration over it or a pending compression.
+  void Edit(bool userConfig, bool compress) {
+    ASSERT_TRUE(LoadExample());
+    Complete();
+    MainCardLayout.fields[1].column += 1;
+    if (userConfig) {
+      UserConfigMode = true;
+      EditedConfigName = "D:\\KLANT.CFG";
+    }
+    CompressOnSave = compress;
+  }
+  // The file written by a save that is not killed.
+  std::string SavedBytes(bool userConfig, bool compress) {
+    Fresh();
+    Edit(userConfig, compress);
+    EndKeyInput();
+    EXPECT_TRUE(SaveConfiguration());
+    std::string bytes = HostBytes(userConfig ? "KLANT.CFG" : "KLANTEN.DEF");
+    Fresh();
+    return bytes;
+  }
+  long KillEverywhere(bool userConfig, bool compress, const FaultCheck& check) {
+    SavedValue<int> escReads(EndedEscReads, 1 << 30);
+    std::string written = SavedBytes(userConfig, compress);
+    std::string file = userConfig ? "KLANT.CFG" : "KLANTEN.DEF";
+    std::string backup = userConfig ? "KLANT.CFB" : "KLANTEN.DEB";
+    std::string old = userConfig ? oldCfg : def;
+    FaultPlan plan;
+    plan.calls = changingHostCalls;
+    return ForEachKilledCall(
+        plan, [&] { Fresh(); },
+        [&] {
+          Edit(userConfig, compress);
+          EndKeyInput();
+          SaveConfiguration();
+        },
+        [&](long k, HostCall call) {
+          std::string now = HostBytes(file);
+          EXPECT_TRUE(now == old || now == written) << "the file is whole";
+          if (Exists(backup)) EXPECT_EQ(HostBytes(backup), old);
+          check(k, call);
+        });
+  }
+  std::string source;
+  std::vector<std::string> cards;  // as UnitRead gives them
+  const std::string oldCfg = "@1\r\n6.10\r\n@2\r\nKLANTEN.dbf\r\n";
+};
+
+TEST_F(SaveKillTest, ADefinitionOrUserConfigurationIsOldOrNew) {
+  for (bool userConfig : {false, true}) {
+    SCOPED_TRACE(userConfig ? ".CFG" : ".DEF");
+    long calls = KillEverywhere(userConfig, false, [&](long, HostCall) {
+      EXPECT_EQ(HostBytes("KLANTEN.DBF"), dbf);
+      if (userConfig) EXPECT_EQ(HostBytes("KLANTEN.DEF"), def);
+    });
+    EXPECT_GT(calls, 3);
+  }
+}
+
+// A compression killed anywhere: every card and memo is in the table, or in
+// the .BAK with its memos (moved to .DBB or still in .DBT); the next open
+// warns exactly when the table lacks cards and keeps that .BAK; a later save
+// succeeds.
+TEST_F(SaveKillTest, ACompressionKilledAnywhereLosesNoCard) {
+  const std::string kept = " kaarten die niet in D:\\KLANTEN.DBF staan en blijft bewaard.";
+  std::vector<std::string> live;
+  for (const std::string& c : cards)
+    if (c[0] != '*') live.push_back(c);
+  int warned = 0;
+  long calls = KillEverywhere(false, true, [&](long k, HostCall) {
+    std::string memo = Exists("KLANTEN.DBB") ? "KLANTEN.DBB" : "KLANTEN.DBT";
+    std::vector<std::string> table = UnitRead(Host("KLANTEN.DBF"), Host("KLANTEN.DBT"), Host("CHECK"));
+    std::vector<std::string> tableLive;
+    for (const std::string& c : table)
+      if (c[0] != '*') tableLive.push_back(c);
+    bool inTable = tableLive == live;
+    bool inBak = Exists("KLANTEN.BAK") &&
+                 UnitRead(Host("KLANTEN.BAK"), Host(memo), Host("CHECK")) == cards;
+    EXPECT_TRUE(inTable || inBak) << "cards or memos lost";
+    if (k % 25 == 1) {  // the independent reader on a sample
+      std::vector<std::string> read = DbfRead(Host("KLANTEN.DBF"), Host("KLANTEN.DBT"));
+      EXPECT_TRUE(Live(read) == Live(original) ||
+                  DbfRead(Host("KLANTEN.BAK"), Host(memo)) == original);
+    }
+    bool missing = !inTable;
+    std::string bak = Exists("KLANTEN.BAK") ? HostBytes("KLANTEN.BAK") : "";
+    bool told = false;
+    UseKeyScript();
+    // The open may also tell of a memo file made anew (a kill before the
+    // compression made its own).
+    auto look = [&] {
+      std::string m = MessageText;
+      for (size_t at; (at = m.find("\r\n")) != std::string::npos;) m.replace(at, 2, " ");
+      told = told || m.find(kept) != std::string::npos;
+    };
+    ScriptWaits({{look, ""}, {look, ""}, {look, ""}});
+    ASSERT_TRUE(LoadExample());
+    ReportKeptBackup();
+    EXPECT_EQ(told, missing);
+    warned += told;
+    EndKeyInput();
+    Complete();
+    CompressOnSave = true;
+    EXPECT_TRUE(SaveConfiguration());
+    if (missing) EXPECT_EQ(HostBytes("KLANTEN.BAK"), bak) << "the .BAK kept";
+    else EXPECT_EQ(Live(UnitRead(Host("KLANTEN.DBF"), Host("KLANTEN.DBT"), Host("CHECK"))), live);
+  });
+  EXPECT_GT(calls, 20);
+  EXPECT_GT(warned, 0);
 }
 
 }  // namespace

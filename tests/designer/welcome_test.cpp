@@ -66,9 +66,11 @@ TEST_F(WelcomeTest, TheNewConfigurationItems) {
                                          "dBASE bestand       Einde"), 80));
        },
        "NN"},  // Esc back to the welcome screen, then "Nieuwe database"
-      {[] { EXPECT_TRUE(MessageIs(NotAvailable("Nieuwe database"))); }, "NG"},
-      {[] { EXPECT_TRUE(MessageIs(NotAvailable("Gebruik voorbeeld"))); }, "NB"},
-      {[] { EXPECT_TRUE(MessageIs(NotAvailable("Bestaand dBASE bestand"))); }, "N"},
+      // Each item starts its way to a new application; Esc at its first
+      // question leads back to the welcome screen.
+      {[] { EXPECT_EQ(Row(20).substr(0, 11), "Directory: "); }, "NG"},
+      {[] { EXPECT_NE(RowOf("Inlezen voorbeeld configuratie"), 0); }, "NB"},
+      {[] { EXPECT_NE(RowOf("Gebruik bestaand DBF bestand"), 0); }, "N"},
       {[] {  // after item 3 the screen starts on its first item again
          EXPECT_EQ(AttrAt(1, 1), ColorRoles[RoleChosenOption]);
          EXPECT_EQ(Row(4), Pad("U hebt gekozen voor het aanmaken van een nieuwe configuratie:", 80));

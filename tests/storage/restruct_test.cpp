@@ -139,8 +139,6 @@ bool HostExists(const test::TableDir& dir, const std::string& name) {
 int LateAnswers = 0;
 void AnswerLate() { ++LateAnswers; }
 
-std::string twin;
-void RemoveTwinAndRefuse() { std::filesystem::remove(twin); }
 
 class RestructTest : public ::testing::Test {
  protected:
@@ -731,27 +729,26 @@ TEST_F(RestructTest, RefusedOrFailedBackupsLeaveTheTableWithItsCards) {
   EXPECT_EQ(ReadHostFile(dir.Host("KLANT.BAK")).size(), 3u);
   std::filesystem::remove(dir.Host("KLANT.BAK"));
 
-  // Another station has the table open: the rename is refused.
+  // Another station has the table open: it cannot be replaced.
   FileRecord other;
   ASSERT_TRUE(OpenShared(other, dir.Dos("KLANT.DBF"), 1));
-  test::PressKeys(2);  // the file layer's error, then ours
+  test::PressKeys(1);
   EXPECT_FALSE(DbfInsertField(table, 0, d, backupMade));
   EXPECT_TRUE(MessageShown(dir.Dos("KLANT.DBF") + " beveiligd of in gebruik."));
   CloseFile(other);
+  EXPECT_FALSE(HostExists(dir, "KLANT.BAK"));
+  EXPECT_FALSE(HostExists(dir, "KLANT.$BF"));
 
-  // The new table cannot be created after the rename: a file of that name
-  // turned up, the user does not let it be replaced, and it goes away again
-  // while the question waits. The backup goes back under the table's name.
-  WriteHostFile(dir.Host("klant.dbf"), {'x'});
-  twin = dir.Host("klant.dbf");
-  KeyScriptEndedProc = RemoveTwinAndRefuse;
+  // The empty table cannot be made under its fresh name (a directory of
+  // that name stands there): nothing is renamed.
+  std::filesystem::create_directory(dir.Host("KLANT.$BF"));
+  test::PressKeys(1);  // the file layer's error
   FieldDesc shorter = Desc("NAAM", 'C', 4);
   EXPECT_FALSE(DbfChangeField(table, 1, shorter, backupMade));
-  EXPECT_TRUE(MessageShown(dir.Dos("KLANT.DBF") + " vervangen"));
   EXPECT_FALSE(backupMade);
   EXPECT_FALSE(HostExists(dir, "KLANT.BAK"));
-  EXPECT_FALSE(HostExists(dir, "klant.dbf"));
   EXPECT_EQ(table.fields[1].length, 10);
+  std::filesystem::remove(dir.Host("KLANT.$BF"));
 
   // Each time the table stayed open under its name with every card.
   IdxDataRef = 4;
@@ -917,8 +914,8 @@ TEST_F(RestructTest, TransferKilledHalfWayLeavesTheBackupIntact) {
     seen = 0;
     bool ended = false;
     while (!ended && std::chrono::steady_clock::now() < until) {
-      // The backup first: before it exists, the table is still the old one.
-      if (HostExists(dir, "KLANT.BAK")) seen = CountOnDisk(dir.Host("KLANT.DBF"));
+      // The memos moved first: before that, the table is still the old one.
+      if (HostExists(dir, "KLANT.DBB")) seen = CountOnDisk(dir.Host("KLANT.DBF"));
       if (seen >= 200) break;
       ended = waitpid(child, &status, WNOHANG) == child;
       std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -248,6 +248,25 @@ namespace {
 // archive (or both), the main table opens whole with its cards or the
 // compressed ones, and a main index that exists holds exactly the keys of
 // the live cards.
+// A .BAK that holds cards the table lacks (a rebuild cut short) is the only
+// copy of them: the compression keeps it, said once, and leaves the table
+// uncompressed with its indexes built anew.
+TEST_F(VaultTest, ABakWithCardsTheTableLacksStopsTheCompression) {
+  std::string table = ReadFile(Host("KLANT.DBF"));
+  uint32_t header = uint8_t(table[8]) | uint8_t(table[9]) << 8;
+  uint32_t count = uint8_t(table[4]) | uint8_t(table[5]) << 8;
+  std::string records = table.substr(header, table.size() - header - 1);
+  std::string twice = table.substr(0, header) + records + records + "\x1A";
+  twice[4] = char((count * 2) & 0xFF), twice[5] = char((count * 2) >> 8);
+  std::ofstream(Host("KLANT.BAK"), std::ios::binary) << twice;
+  Type(RunKeys(2) + "{Enter}");
+  VaultMain();
+  EXPECT_EQ(KeysLeft(), 0);
+  EXPECT_EQ(ReadFile(Host("KLANT.BAK")), twice);
+  EXPECT_EQ(Cards("D:\\KLANT.DBF").size(), 60u) << "not compressed";
+  EXPECT_EQ(Keys(Host("KLANT.IX2"), 20).size(), 54u) << "no keys for the cards marked removed";
+}
+
 TEST_F(VaultTest, KilledAnywhereEachCardIsInOneTableOrBoth) {
   FaultPlan plan;
   plan.calls = HostCallBit(HostCall::pwrite) | HostCallBit(HostCall::write) |
