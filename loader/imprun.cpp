@@ -199,7 +199,9 @@ void ShowStatus() {
 }
 
 void PrepareRecord() {
-  MenuSetItems("Automatisch  Toevoegen  Vervangen  Overslaan  Instellingen  Struktuur  Einde");
+  // An automatic run shows no menu: its items are set when it is asked.
+  if (!R.automatic)
+    MenuSetItems("Automatisch  Toevoegen  Vervangen  Overslaan  Instellingen  Struktuur  Einde");
   R.addOnly = ImpAddOnly();
   MenuSet off;
   if (R.addOnly) {
@@ -214,7 +216,7 @@ void PrepareRecord() {
   R.action = R.existing ? ExistingCardAction : NewCardAction;
   if (!R.existing) off.set(3);
   if (R.deleted && ImpSkipDeleted) R.action = ActionSkip;
-  if (off.any()) MenuDisableItems(off);
+  if (off.any() && !R.automatic) MenuDisableItems(off);
 }
 
 void StartAutomatic() {

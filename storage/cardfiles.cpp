@@ -424,8 +424,58 @@ void SetMemoBufferSize(int32_t size) {
 
 // ---- Numbers, errors, keys, arrays ----
 
+namespace {
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// A plain decimal ("-", digits, "." and digits) of at most 11 significant
+// digits, none of them zero, with no more decimals than asked comes back
+// from the 6-byte real unchanged: it is written at once as Real6Fixed would
+// write it, without the round trip that an import pays for every value.
+bool PlainNumberText(const std::string& text, int width, int decimals, std::string& out) {
+  size_t n = text.size(), i = text[0] == '-' ? 1 : 0;
+  if (n > 40 || decimals < 0 || decimals > 18) return false;
+  size_t intStart = i;
+  while (i < n && Digit(text[i])) ++i;
+  size_t intEnd = i, fracStart = i, fracEnd = i;
+  if (i < n && text[i] == '.') {
+    fracStart = ++i;
+    while (i < n && Digit(text[i])) ++i;
+    fracEnd = i;
+    if (fracEnd == fracStart) return false;
+  }
+  if (i != n || intEnd == intStart || int(fracEnd - fracStart) > decimals) return false;
+  size_t lead = intStart;
+  while (lead < intEnd && text[lead] == '0') ++lead;
+  size_t first = lead < intEnd ? lead : fracStart, last = fracEnd;
+  while (first < fracEnd && text[first] == '0') ++first;
+  if (first == fracEnd) return false;  // zero: the real drops its sign
+  while (text[last - 1] == '0') --last;
+  size_t significant = last - first - (first < intEnd && last > fracStart ? 1 : 0);
+  if (significant > 11 || intEnd - lead > 11) return false;
+  out.clear();
+  if (intStart == 1) out += '-';
+  if (lead == intEnd) out += '0';
+  out.append(text, lead, intEnd - lead);
+  if (decimals > 0) {
+    out += '.';
+    out.append(text, fracStart, fracEnd - fracStart);
+    out.append(size_t(decimals) - (fracEnd - fracStart), '0');
+  }
+  width = std::min(width, int(TextMax));
+  if (int(out.size()) < width) out.insert(0, size_t(width) - out.size(), ' ');
+  return true;
+}
+
+}  // namespace
+
 void ReformatNumberText(std::string& text, int width, int decimals) {
   if (text.find_first_not_of(' ') == std::string::npos) return;
+  std::string plain;
+  if (PlainNumberText(text, width, decimals, plain)) {
+    text = std::move(plain);
+    return;
+  }
   text = Real6Fixed(Real6FromFieldText(text), width, decimals);
 }
 

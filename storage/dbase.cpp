@@ -492,11 +492,20 @@ std::string DbfFieldToText(const uint8_t* record, char type, int offset, int len
 
 void DbfTextToField(const std::string& text, uint8_t* record, char type, int offset,
                     int length) {
-  std::string value = text;
-  if (type == 'D' && DbfDateConversion && value.size() >= 8) value = DateToDbf(value);
-  if (type == 'L' && !value.empty() && value[0] == 'J') value[0] = 'Y';
-  value.resize(length, ' ');
-  std::memcpy(record + offset, value.data(), length);
+  if (length <= 0) return;
+  bool date = type == 'D' && DbfDateConversion && text.size() >= 8;
+  bool yes = type == 'L' && !text.empty() && text[0] == 'J';
+  if (date || yes) {
+    std::string value = date ? DateToDbf(text) : text;
+    if (yes) value[0] = 'Y';
+    value.resize(size_t(length), ' ');
+    std::memcpy(record + offset, value.data(), size_t(length));
+    return;
+  }
+  // Every other value goes in as it stands, without a copy made per field.
+  size_t n = std::min(text.size(), size_t(length));
+  std::memcpy(record + offset, text.data(), n);
+  std::memset(record + offset + n, ' ', size_t(length) - n);
 }
 
 bool DbfWriteHeader(DbfFile& t, bool memoFlag) {

@@ -459,6 +459,43 @@ TEST_F(CardFilesTest, NumbersWrittenAgainAndMessages) {
   EXPECT_TRUE(Waited("Veldnummer 7 buiten bereik."));
 }
 
+// Plain decimals take a short way past the 6-byte real: every text must come
+// out as the round trip through the real writes it, at the edges of that way
+// (11 significant digits, as many decimals as kept, zero, signs, long texts).
+TEST(ReformatNumberText, PlainDecimalsMatchTheRoundTripThroughTheReal) {
+  std::vector<std::string> texts = {
+      "0",       "-0",          "0.00",         "-0.001",        "007",          "-007.50",
+      "1.5",     "1.",          ".5",           "-.5",           "--1",          "1-",
+      "12345678901", "123456789012", "1234567890.1", "123456789.01", "99999999999",
+      "99999999999.5", "0.00000000001", "0.000000000000000001", "100000000000000",
+      "1000000000000000000000000000000000000000", "5e3", "1,5", "12.340", "-99999.99999"};
+  uint64_t seed = 12345;
+  auto next = [&seed](uint64_t n) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return (seed >> 33) % n;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string t = next(4) == 0 ? "-" : "";
+    for (uint64_t k = next(14); k > 0; --k) t += char(next(5) == 0 ? '0' : '0' + next(10));
+    if (next(3) != 0) {
+      t += '.';
+      for (uint64_t k = next(9); k > 0; --k) t += char('0' + next(10));
+    }
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    if (t.empty()) continue;
+    for (int decimals : {0, 1, 2, 4, 8, 18, 19}) {
+      for (int width : {0, 10, 25}) {
+        std::string got = t;
+        ReformatNumberText(got, width, decimals);
+        EXPECT_EQ(got, Real6Fixed(Real6FromFieldText(t), width, decimals))
+            << t << " width " << width << " decimals " << decimals;
+      }
+    }
+  }
+}
+
 TEST(AdaptFlds, GrowsKeepsAndRefuses) {
   test::ResetTableUnits();
   std::vector<uint8_t> a;
