@@ -19,28 +19,10 @@ source "$src/tests/e2e/lib/designer.bash"
 tmux_start cardopts
 [ -x "$prog" ] || fail "no program $prog"
 
-mkdir "$work/app" "$work/tmp"
-cp "$src"/examples/* "$work/app/"
-(cd "$work/app" && md5sum *) >"$work/before.md5"
-export FC_DRIVES="F=$work/app;T=$work/tmp" TMP='T:\'
-unset FC_OFFICE_SHELL FC
-cd "$work/app" || fail "no app directory"
+designer_app example
 
 row() { tm capture-pane -p | sed -n "$1p"; }
 runs() { printf '▬%.0s' $(seq "$1"); }
-# A new field: its name, the type's hot key, then what the type asks.
-new_field() {
-  tm send-keys F9
-  wait_for "Veldnaam -->"
-  tm send-keys "$1" Enter
-  wait_for "dBASE bestand (←→=kies)"
-  tm send-keys "$2"
-}
-no_properties() {
-  wait_for "Wilt u direkt de veldkenmerken instellen"
-  tm send-keys N
-  wait_for "F9=Nieuw veld"
-}
 
 tmux_run "$prog" KLANTEN
 wait_for "Hoofdgegevens van F:\\KLANTEN.DBF"

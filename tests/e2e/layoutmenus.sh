@@ -14,12 +14,7 @@ source "$src/tests/e2e/lib/designer.bash"
 tmux_start layoutmenus
 [ -x "$prog" ] || fail "no program $prog"
 
-mkdir "$work/app" "$work/tmp"
-cp "$src"/examples/* "$work/app/"
-(cd "$work/app" && md5sum *) >"$work/before.md5"
-export FC_DRIVES="F=$work/app;T=$work/tmp" TMP='T:\'
-unset FC_OFFICE_SHELL FC
-cd "$work/app" || fail "no app directory"
+designer_app example
 unchanged() {
   (cd "$work/app" && md5sum -c --quiet "$work/before.md5") >/dev/null 2>&1 || fail "$1: files changed"
   [ "$(ls "$work/app")" = "$(ls "$src/examples")" ] || fail "$1: files added: $(ls "$work/app")"

@@ -18,25 +18,10 @@ source "$src/tests/e2e/lib/designer.bash"
 tmux_start newapp_fields
 [ -x "$prog" ] || fail "no program $prog"
 
-mkdir "$work/app" "$work/tmp"
-export FC_DRIVES="F=$work/app;T=$work/tmp" TMP='T:\'
-unset FC_OFFICE_SHELL FC
-cd "$work/app" || fail "no app directory"
+designer_app
 
 row() { tm capture-pane -p | sed -n "$1p"; }
 runs() { printf '▬%.0s' $(seq "$1"); }
-new_field() {
-  tm send-keys F9
-  wait_for "Veldnaam -->"
-  tm send-keys "$1" Enter
-  wait_for "dBASE bestand (←→=kies)"
-  tm send-keys "$2"
-}
-no_properties() {
-  wait_for "Wilt u direkt de veldkenmerken instellen"
-  tm send-keys N
-  wait_for "F9=Nieuw veld"
-}
 next_line() {
   tm send-keys Down Home
   wait_for "Regel=$1───Pos=1─"

@@ -15,12 +15,7 @@ source "$src/tests/e2e/lib/designer.bash"
 tmux_start printers
 [ -x "$prog" ] || fail "no program $prog"
 
-mkdir "$work/app" "$work/tmp"
-cp "$src"/examples/* "$work/app/"
-(cd "$work/app" && md5sum *) >"$work/before.md5"
-export FC_DRIVES="F=$work/app;T=$work/tmp" TMP='T:\'
-unset FC_OFFICE_SHELL FC
-cd "$work/app" || fail "no app directory"
+designer_app example
 
 run="▬▬▬▬▬▬▬▬▬▬"
 tmux_run "$prog" KLANTEN
