@@ -1,5 +1,5 @@
 #pragma once
-// The documentation report's field specifications: each card field in edit
+// The documentation report's field descriptions: each card field in edit
 // order, its start line and then its properties in words.
 #include <string>
 

@@ -7,7 +7,7 @@
 // change. While it is written the card shows each field's edit number and
 // row 1 what is being written.
 //
-// The field specifications are designer/docfields', the layouts and
+// The field descriptions are designer/docfields', the layouts and
 // printers designer/docprinters'; the lines go through designer/docwrap.
 #include <cstdint>
 #include <vector>
