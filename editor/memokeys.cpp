@@ -239,6 +239,7 @@ void HandleExtended(MemoState& m, uint8_t scan) {
     case ScanF10: MemoSaveToFile(m, ""); return;
     case ScanShiftF10: if (MayEditUnmarked(m)) MemoImportPicked(m); return;
     case ScanCtrlF1: MemoShellMenu(m); return;
+    case 0: return;  // a hot-key procedure took the key
     default: Refuse(); return;
   }
 }

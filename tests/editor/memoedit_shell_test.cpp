@@ -136,6 +136,16 @@ TEST_F(MemoShellTest, TheShellsHotKeyIsTheEditorsOwnDuringTheEdit) {
   EXPECT_EQ(hot, 1);
 }
 
+TEST_F(MemoShellTest, AKeyTakenByTheHostsHotKeyProcedureIsNoKey) {
+  // A host's help on F3 shows its screen and takes the key (0/0).
+  SetHotkeyProc([] { LastChar = 0, LastScan = 0; });
+  AddHotkeyScans(KeysOf({0x3D}));
+  MemoOutcome out = EditWith("abc", "{F3}x{F7}");
+  EXPECT_EQ(out.text, "xabc");
+  EXPECT_EQ(Tones(100, 100), 0);
+  RemoveHotkeyScans(KeysOf({0x3D}));
+}
+
 class MemoNoShellTest : public MemoTest {};
 
 TEST_F(MemoNoShellTest, WithoutAShellCtrlF1DoesNothing) {
