@@ -39,7 +39,7 @@ jobs="${FC_JOBS:-$(nproc)}"
 if [ "$mode" = run ]; then
   # An existing build folder is used as it is configured.
   [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DBUILD_TESTING=OFF
-  cmake --build "$build" -j "$jobs" --target keydump fcdesign
+  cmake --build "$build" -j "$jobs" --target keydump fcdesign fcloader fcvault fcrbuild fcmemset
 else
   cmake -S . -B "$build" -G Ninja \
     -DFC_SANITIZE="${FC_SANITIZE:-OFF}" -DFC_FUZZ="${FC_FUZZ:-OFF}" ${FC_CMAKE_ARGS:-}
