@@ -16,11 +16,7 @@ source "$src/tests/e2e/lib/designer.bash"
 tmux_start fieldprops
 [ -x "$prog" ] || fail "no program $prog"
 
-mkdir "$work/app" "$work/tmp"
-cp "$src"/examples/* "$work/app/"
-export FC_DRIVES="F=$work/app;T=$work/tmp" TMP='T:\'
-unset FC_OFFICE_SHELL FC
-cd "$work/app" || fail "no app directory"
+designer_app example
 
 screen() { tm capture-pane -p; }
 bar="Veldopmaak   Standaardinhoud   Invoerbeperkingen   Bediening   Weergave   Einde"

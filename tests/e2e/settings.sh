@@ -15,11 +15,7 @@ source "$src/tests/e2e/lib/designer.bash"
 tmux_start settings
 [ -x "$prog" ] || fail "no program $prog"
 
-mkdir "$work/app" "$work/tmp"
-cp "$src"/examples/* "$work/app/"
-export FC_DRIVES="F=$work/app;T=$work/tmp" TMP='T:\'
-unset FC_OFFICE_SHELL FC
-cd "$work/app" || fail "no app directory"
+designer_app example
 
 tmux_run "$prog" KLANTEN
 wait_for "Hoofdgegevens van F:\\KLANTEN.DBF"

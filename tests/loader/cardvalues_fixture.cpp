@@ -1,6 +1,7 @@
 #include "tests/loader/cardvalues_fixture.h"
 
 #include "definition/cardlayout.h"
+#include "definition/indexdefs.h"
 #include "definition/layouts.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
@@ -165,6 +166,14 @@ void CardValuesTest::ThreeIndexes() {
   IndexDefs[2] = IndexDef{kVolgnr, false, false, false, "~Volgnummer", true};
   IndexDefs[3] = IndexDef{kPostcode, false, false, false, "~Postcode", true};
   ActiveIndex = 1;
+}
+
+void CardValuesTest::OpenEveryIndex() {
+  for (int i = IndexCount; i >= 1; --i) {
+    ActiveIndex = i;
+    if (ActiveIdxFile.id != 0) IdxClose(ActiveIdxFile);
+    ASSERT_TRUE(OpenActiveIndex(true)) << i;
+  }
 }
 
 void MakeMemoTable(DbfFile& t) {

@@ -40,6 +40,9 @@ struct CardValuesTest : ::testing::Test {
   std::string Host(const std::string& name) const { return dir.File(name); }
   // The index definitions NAAM, VOLGNR and POSTCODE (files IX2, IX1, IX3).
   static void ThreeIndexes();
+  // Every defined index file open in turn (built when missing, so that no
+  // build polls a script's keys), the first left active.
+  static void OpenEveryIndex();
 };
 
 // A table of its own for the memo tests: MEMO.DBF (CODE C 4, TEKST M) with

@@ -90,11 +90,8 @@ struct ImportRunTest : CardValuesTest {
   void SetUp() override {
     CardValuesTest::SetUp();
     ThreeIndexes();
-    for (int i = IndexCount; i >= 1; --i) {
-      ActiveIndex = i;
-      if (ActiveIdxFile.id != 0) IdxClose(ActiveIdxFile);
-      ASSERT_TRUE(OpenActiveIndex(true)) << i;
-    }
+    OpenEveryIndex();
+    if (HasFatalFailure()) return;
     ImpAllocTextBuffer();
     ImpResetState();
     ImpResetRun();
@@ -437,8 +434,12 @@ struct SeamTest : ImportRunTest {
       int n = Count(keys, "KAART " + i, kCards + c);
       EXPECT_LE(n, 1) << k << " card " << c;
       bool removed = Field(kCards + c, 0) == "*";
-      if (removed) EXPECT_EQ(n, 0) << k << " card " << c;
-      if (n == 1) EXPECT_FALSE(unkeyedSeen) << k << " card " << c << " keyed after one that is not";
+      if (removed) {
+        EXPECT_EQ(n, 0) << k << " card " << c;
+      }
+      if (n == 1) {
+        EXPECT_FALSE(unkeyedSeen) << k << " card " << c << " keyed after one that is not";
+      }
       unkeyedSeen = unkeyedSeen || n == 0;
       a.live += !removed;
       a.unkeyedLive += !removed && n == 0;
@@ -475,7 +476,9 @@ TEST_F(SeamTest, AFullDiskAtAnyCallLosesNothingReported) {
           return;
         }
         EXPECT_NE(complete, failed) << k;
-        if (complete) EXPECT_EQ(got.live, 6) << k;
+        if (complete) {
+          EXPECT_EQ(got.live, 6) << k;
+        }
         // What it counts is there, live and keyed; cards whose keys could
         // not be written are flagged as removed, for the next run to bring.
         EXPECT_EQ(added, got.live) << k;

@@ -33,12 +33,8 @@ struct MapScreenTest : CardValuesTest {
   void SetUp() override {
     CardValuesTest::SetUp();
     ThreeIndexes();
-    // Every index file there, so that no build polls the script's keys.
-    for (int i = IndexCount; i >= 1; --i) {
-      ActiveIndex = i;
-      if (ActiveIdxFile.id != 0) IdxClose(ActiveIdxFile);
-      ASSERT_TRUE(OpenActiveIndex(true)) << i;
-    }
+    OpenEveryIndex();
+    if (HasFatalFailure()) return;
     ImpAllocTextBuffer();
     ImpResetState();
     ImpResetRun();
@@ -137,13 +133,13 @@ TEST_F(MapScreenTest, ANewTableFromAMergeFile) {
 TEST_F(MapScreenTest, ANewTableTakesTheFieldNamesOfA51MergeFile) {
   IdxClose(ActiveIdxFile);
   DbfClose(MainDbf);
-  ASSERT_TRUE(DbfCreate(MainDbf, "D:\NIEUW.DBF"));
+  ASSERT_TRUE(DbfCreate(MainDbf, "D:\\NIEUW.DBF"));
   std::vector<ExpectedFile> files = RunWriter("mergewriter.py", dir.path);
   auto named = std::find_if(files.begin(), files.end(),
                             [](const ExpectedFile& f) { return f.name == "NAMES51.MRG"; });
   ASSERT_NE(named, files.end());
   ImportMode = imWpMerge;
-  ImportFileName = "D:\NAMES51.MRG";
+  ImportFileName = "D:\\NAMES51.MRG";
   ASSERT_TRUE(ImpOpenSource());
   ImpInitFieldMap();
   EXPECT_EQ(ImpRecordCount, int32_t(named->records.size()));
